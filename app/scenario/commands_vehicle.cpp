@@ -1,0 +1,7 @@
+#include "app/scenario/runner.h"
+
+namespace scenario {
+
+void registerVehicleCommands() {}
+
+}  // namespace scenario

@@ -1,0 +1,8 @@
+// The commands that later parts of the game add to the scenario runner. Each part
+// registers its own in registerExtensions(); until then they parse and answer
+// "not available".
+#pragma once
+
+namespace scenario {
+void registerExtensions();
+}

@@ -1,0 +1,26 @@
+// One run of the game: the world with its preference store, settings and scenes.
+// Shared by the window loop, the scenario runner and the headless demo.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/cli.h"
+#include "engine/core/world.h"
+
+namespace app {
+
+class Session {
+ public:
+  // Opens the preference store in the data directory (or the user's default).
+  explicit Session(const Options& options);
+  eng::World& world() { return *world_; }
+  const std::filesystem::path& prefsFile() const { return prefsFile_; }
+
+ private:
+  std::unique_ptr<eng::World> world_;
+  std::filesystem::path prefsFile_;
+};
+
+}  // namespace app

@@ -1,0 +1,25 @@
+#include "content/game_setup.h"
+
+#include "content/areas.h"
+#include "content/game_types.h"
+#include "content/sandbox_scene.h"
+#include "content/scene_placeholders.h"
+#include "engine/core/world.h"
+
+namespace content {
+
+void installGame(eng::World& world, const Settings& settings) {
+  world.app().setHeadless(settings.headless);
+  world.app().setApplicationId(settings.applicationId);
+  registerGameTypes();
+  registerPlaceholderScenes(world);
+  world.scenes().add(kSandboxScene, "Sandbox", buildSandboxScene);
+  // Each area replaces its placeholder scene with the real one.
+  installPhysics(world, settings);
+  installPresentation(world, settings);
+  installAds(world, settings);
+  installMenu(world, settings);
+  installGameplay(world, settings);
+}
+
+}  // namespace content

@@ -1,0 +1,83 @@
+// The base of every component. Hooks are opt-in: the per-frame lists hold only the
+// components whose type overrides update() or lateUpdate().
+//
+// Order of hooks (pinned by tests/engine):
+//   - awake: once, when the object is first active in the hierarchy (after the whole
+//     scene or copied subtree has been built, so references are in place).
+//   - onEnable / onDisable: whenever "object active in hierarchy and component enabled"
+//     flips. On first activation a component gets awake then onEnable before the next
+//     component of the object is woken.
+//   - start: once, at the start of the first frame in which the component is active and
+//     enabled, before any update of that frame.
+//   - update, then the scheduler (timed calls, routines), then lateUpdate.
+//   - onDestroy: when the object is destroyed at the end of a frame (after onDisable).
+// Within a pass the order is creation order of the components (the scene order).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/core/registry.h"
+#include "engine/core/routine.h"
+
+namespace eng {
+
+class Object;
+class World;
+class Transform;
+class Collider;    // engine/physics
+struct Collision;  // engine/physics
+
+class Component {
+ public:
+  Component() = default;
+  // Copies (template instantiation) carry the data, never the runtime state.
+  Component(const Component& o) : enabled_(o.enabled_) {}
+  Component& operator=(const Component&) = delete;
+  virtual ~Component() = default;
+
+  virtual const TypeInfo& typeInfo() const = 0;
+
+  Object& object() const { return *object_; }
+  World& world() const;
+  Transform& transform() const;
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool e);
+  bool isActiveAndEnabled() const;
+  uint64_t sequence() const { return seq_; }
+
+  // Timed call of one of this component's registered operations, after `delay` game
+  // seconds. A delay of 0 runs at the next scheduler pass, never inline.
+  void invoke(std::string_view method, float delay);
+  void invoke(std::string_view method, float delay, const Value& arg);
+  void cancelInvoke();
+  void startRoutine(Routine r);
+  void stopAllRoutines();
+
+  // Hooks.
+  virtual void awake() {}
+  virtual void onEnable() {}
+  virtual void onDisable() {}
+  virtual void start() {}
+  virtual void update() {}
+  virtual void lateUpdate() {}
+  virtual void onTriggerEnter(Collider&) {}
+  virtual void onTriggerExit(Collider&) {}
+  virtual void onCollisionEnter(Collision&) {}
+  virtual void onDestroy() {}
+
+ private:
+  friend class Object;
+  friend class World;
+  Object* object_ = nullptr;
+  uint64_t seq_ = 0;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool live_ = false;  // the last onEnable/onDisable state delivered
+  bool wantsUpdate_ = false, wantsLateUpdate_ = false;
+};
+
+}  // namespace eng

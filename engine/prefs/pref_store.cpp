@@ -1,0 +1,241 @@
+// The preference store in memory, and its loading and committing. The text format is
+// described in pref_format.cpp, the crash-safe write in atomic_file.cpp.
+#include "engine/prefs/pref_store.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+#include "engine/prefs/atomic_file.h"
+
+namespace eng {
+namespace fs = std::filesystem;
+namespace {
+
+// Far beyond any real preference file; a larger one is junk, not worth the memory.
+constexpr size_t kMaxFileSize = 16u << 20;
+
+std::string describe(const std::string& error) {
+  // Parse errors start with their line ("line 7: ..."), read errors do not.
+  return error.starts_with("line ") ? " " + error : ": " + error;
+}
+
+}  // namespace
+
+PrefStore::PrefStore(fs::path file) : file_(std::move(file)) {
+  try {
+    load();
+  } catch (const std::exception& e) {
+    entries_.clear();
+    dirty_ = false;
+    held_.lines.push_back("prefs: " + file_.string() + ": cannot load (" + e.what() +
+                          "), starting empty");
+  }
+}
+
+int32_t PrefStore::getInt(std::string_view key, int32_t def) const {
+  const auto it = entries_.find(key);
+  if (it == entries_.end()) return def;
+  const auto* v = std::get_if<int32_t>(&it->second);
+  return v ? *v : def;
+}
+
+std::string PrefStore::getString(std::string_view key, std::string_view def) const {
+  const auto it = entries_.find(key);
+  if (it == entries_.end()) return std::string(def);
+  const auto* v = std::get_if<std::string>(&it->second);
+  return v ? *v : std::string(def);
+}
+
+bool PrefStore::hasKey(std::string_view key) const { return entries_.find(key) != entries_.end(); }
+
+bool PrefStore::hasInt(std::string_view key) const {
+  const auto it = entries_.find(key);
+  return it != entries_.end() && std::holds_alternative<int32_t>(it->second);
+}
+
+bool PrefStore::hasString(std::string_view key) const {
+  const auto it = entries_.find(key);
+  return it != entries_.end() && std::holds_alternative<std::string>(it->second);
+}
+
+// Writing the value a key already holds changes nothing, so it costs no disk write:
+// components may well store the same flag every frame.
+void PrefStore::setInt(std::string_view key, int32_t v) {
+  const auto it = entries_.find(key);
+  if (it == entries_.end()) {
+    entries_.emplace(std::string(key), v);
+  } else {
+    const auto* old = std::get_if<int32_t>(&it->second);
+    if (old && *old == v) return;
+    it->second = v;
+  }
+  dirty_ = true;
+}
+
+void PrefStore::setString(std::string_view key, std::string_view v) {
+  const auto it = entries_.find(key);
+  if (it == entries_.end()) {
+    entries_.emplace(std::string(key), std::string(v));
+  } else {
+    auto* old = std::get_if<std::string>(&it->second);
+    if (old && *old == v) return;
+    if (old)
+      old->assign(v);
+    else
+      it->second = std::string(v);
+  }
+  dirty_ = true;
+}
+
+void PrefStore::deleteKey(std::string_view key) {
+  const auto it = entries_.find(key);
+  if (it == entries_.end()) return;
+  entries_.erase(it);
+  dirty_ = true;
+}
+
+void PrefStore::deleteAll() {
+  if (entries_.empty()) return;
+  entries_.clear();
+  dirty_ = true;
+}
+
+bool PrefStore::commit() {
+  if (!dirty_) return true;
+  if (file_.empty()) {  // in memory only
+    dirty_ = false;
+    return true;
+  }
+  std::string error;
+  try {
+    const fs::path backup = mainIsGood_ ? sibling(".bak") : fs::path();
+    if (replaceFileAtomically(file_, serialize(entries_), backup, &error)) {
+      dirty_ = false;
+      mainIsGood_ = true;
+      lastWriteError_.clear();
+      return true;
+    }
+  } catch (const std::exception& e) {
+    error = e.what();
+  }
+  if (error != lastWriteError_) {
+    reportLine("prefs: cannot save " + file_.string() + ": " + error +
+               "; changes kept in memory, retrying at the next commit");
+    lastWriteError_ = error;
+  }
+  return false;
+}
+
+void PrefStore::setReporter(std::function<void(const std::string&)> r) {
+  report_ = std::move(r);
+  std::vector<std::string> early;
+  early.swap(held_.lines);
+  for (const auto& line : early) reportLine(line);
+}
+
+PrefStore::HeldReports& PrefStore::HeldReports::operator=(HeldReports&& o) noexcept {
+  if (this != &o) {
+    flushToStderr();
+    lines = std::move(o.lines);
+    o.lines.clear();
+  }
+  return *this;
+}
+
+PrefStore::HeldReports::~HeldReports() { flushToStderr(); }
+
+void PrefStore::HeldReports::flushToStderr() noexcept {
+  for (const auto& line : lines) std::fprintf(stderr, "%s\n", line.c_str());
+  lines.clear();
+}
+
+void PrefStore::reportLine(const std::string& msg) {
+  if (report_) {
+    try {
+      report_(msg);
+    } catch (...) {
+      // A broken reporter must not take the store down with it.
+    }
+    return;
+  }
+  std::fprintf(stderr, "%s\n", msg.c_str());
+}
+
+fs::path PrefStore::sibling(const char* suffix) const {
+  fs::path p = file_;
+  p += suffix;
+  return p;
+}
+
+// Runs in the constructor, before any reporter is set: reports are held for it.
+void PrefStore::load() {
+  entries_.clear();
+  dirty_ = false;
+  mainIsGood_ = true;
+  if (file_.empty()) return;
+  const fs::path backup = sibling(".bak");
+  const std::string name = file_.string();
+
+  // Loads the backup into the store; on failure says why in `error`.
+  const auto useBackup = [&](std::string* error) {
+    std::string text;
+    const ReadResult r = readWholeFile(backup, kMaxFileSize, &text, error);
+    if (r == ReadResult::missing) return false;
+    if (r == ReadResult::ok) {
+      if (auto parsed = parse(text, error)) {
+        entries_ = std::move(*parsed);
+        dirty_ = true;  // the next commit puts the main file back
+        return true;
+      }
+    }
+    *error = "backup " + backup.string() + describe(*error);
+    return false;
+  };
+
+  std::string text, error;
+  const ReadResult r = readWholeFile(file_, kMaxFileSize, &text, &error);
+  if (r == ReadResult::ok) {
+    if (auto parsed = parse(text, &error)) {
+      entries_ = std::move(*parsed);
+      return;
+    }
+  } else if (r == ReadResult::missing) {
+    // The first run, or the file was removed: the backup is then the last good copy.
+    std::string backupError;
+    if (useBackup(&backupError))
+      held_.lines.push_back("prefs: " + name + " is missing, using backup " + backup.string());
+    else if (!backupError.empty())
+      held_.lines.push_back("prefs: " + name + " is missing and " + backupError +
+                            ", starting empty");
+    return;
+  }
+
+  std::string msg = "prefs: " + name + describe(error);
+  const fs::path damaged = sibling(".damaged");
+  std::string moveError;
+  if (moveAside(file_, damaged, &moveError))
+    msg += "; file set aside as " + damaged.string();
+  else {
+    msg += "; could not set it aside (" + moveError + ")";
+    mainIsGood_ = false;
+  }
+  std::string backupError;
+  if (useBackup(&backupError))
+    msg += ", using backup";
+  else if (!backupError.empty())
+    msg += "; " + backupError + ", starting empty";
+  else
+    msg += ", no backup, starting empty";
+  held_.lines.push_back(msg);
+}
+
+fs::path defaultDataDir() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && *xdg == '/') return fs::path(xdg) / "haulroad";  // relative ones are ignored
+  const char* home = std::getenv("HOME");
+  if (home && *home) return fs::path(home) / ".local" / "share" / "haulroad";
+  return fs::path(".") / "haulroad-data";
+}
+
+}  // namespace eng

@@ -1,0 +1,64 @@
+#include "engine/ui/widgets.h"
+
+#include "engine/core/world.h"
+
+namespace eng {
+
+void Text::reflect(TypeBuilder<Text>& t) { t.field("text", &Text::text); }
+
+void Image::reflect(TypeBuilder<Image>& t) {
+  t.property("sprite", [](const Image& i) { return Value(i.spriteName()); });
+}
+
+void Button::reflect(TypeBuilder<Button>& t) {
+  t.field("interactable", &Button::interactable);
+  t.method("click", &Button::clickOp);
+}
+
+void Animator::reflect(TypeBuilder<Animator>& t) { t.field("state", &Animator::state); }
+
+void Animator::setBool(const std::string& name, bool v) {
+  for (auto& [n, b] : bools)
+    if (n == name) { b = v; return; }
+  bools.emplace_back(name, v);
+}
+
+bool Animator::getBool(const std::string& name) const {
+  for (auto& [n, b] : bools)
+    if (n == name) return b;
+  return false;
+}
+
+bool Binding::invoke(std::string* error) const {
+  Object* o = target.get();
+  auto fail = [&](std::string why) {
+    if (error) *error = std::move(why);
+    return false;
+  };
+  if (!o) return fail("its target object is gone");
+  for (auto& c : o->components()) {
+    const TypeInfo& t = c->typeInfo();
+    if (t.name != type) continue;
+    const MethodInfo* m = t.method(method);
+    if (!m) return fail(type + " has no operation '" + method + "'");
+    if (!valueFits(m->arg, arg)) return fail(type + "." + method + " was bound with the wrong argument");
+    m->call(*c, arg);
+    return true;
+  }
+  return fail(objectPath(o) + " has no " + type);
+}
+
+bool Button::click() {
+  if (!interactable || !isActiveAndEnabled()) return false;
+  // Listeners may change the list (a scene load, a rebinding): call a copy.
+  auto listeners = onClick;
+  for (auto& b : listeners) {
+    std::string err;
+    if (!b.invoke(&err)) world().log().write("button " + objectPath(&object()) + ": " + err);
+  }
+  return true;
+}
+
+Button* firstButton(Object* o) { return o ? o->getInChildren<Button>(true) : nullptr; }
+
+}  // namespace eng

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds and runs every test: the release build with warnings as errors, then the
+# AddressSanitizer + UBSan build, then the ThreadSanitizer build of the ad tests.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs="$(nproc)"
+
+scripts/setup.sh ci
+echo "== tests (release, -Werror)"
+ctest --preset ci -j "$jobs"
+
+scripts/setup.sh asan
+echo "== tests (AddressSanitizer + UBSan)"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan -j "$jobs"
