@@ -78,7 +78,7 @@ class PrefStore {
     void flushToStderr() noexcept;
   };
   HeldReports held_;
-  bool mainIsGood_ = true;       // else it must not become the backup
+  bool mainIsGood_ = true;      // else it must not become the backup
   std::string lastWriteError_;  // a failing disk is reported once, not every frame
 };
 
