@@ -3,6 +3,12 @@
 #include "engine/core/registry.h"
 #include "engine/ui/widgets.h"
 #include "game/menu/SelectLevel.h"
+#include "game/presentation/AdjustTerrain.h"
+#include "game/presentation/Rotate.h"
+#include "game/presentation/RotateObject.h"
+#include "game/presentation/look_adjusters.h"
+#include "game/presentation/um_EnvirementManager.h"
+#include "game/ui/text_effects.h"
 
 namespace content {
 
@@ -12,6 +18,20 @@ void registerGameTypes() {
   (void)eng::typeOf<eng::Button>();
   (void)eng::typeOf<eng::Text>();
   (void)eng::typeOf<eng::Image>();
+  (void)eng::typeOf<Rotate>();
+  (void)eng::typeOf<RotateObject>();
+  (void)eng::typeOf<AdjustOffset>();
+  (void)eng::typeOf<AdjustTerrain>();
+  (void)eng::typeOf<DistanceDrawByLayer>();
+  (void)eng::typeOf<SetLayer>();
+  (void)eng::typeOf<SetMaterial>();
+  (void)eng::typeOf<OffLock>();
+  (void)eng::typeOf<DisableCanvas>();
+  (void)eng::typeOf<EnableAnimator>();
+  (void)eng::typeOf<um_EnvirementManager>();
+  (void)eng::typeOf<TyperWriter>();
+  (void)eng::typeOf<Typewriter>();
+  (void)eng::typeOf<EnableButtons>();
 }
 
 }  // namespace content
