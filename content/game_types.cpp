@@ -2,7 +2,9 @@
 
 #include "engine/core/registry.h"
 #include "engine/ui/widgets.h"
+#include "engine/anim/timeline.h"
 #include "game/menu/SelectLevel.h"
+#include "game/missions/cutscenes.h"
 #include "game/presentation/AdjustTerrain.h"
 #include "game/presentation/Rotate.h"
 #include "game/presentation/RotateObject.h"
@@ -18,6 +20,14 @@ void registerGameTypes() {
   (void)eng::typeOf<eng::Button>();
   (void)eng::typeOf<eng::Text>();
   (void)eng::typeOf<eng::Image>();
+  (void)eng::typeOf<eng::TimelinePlayer>();
+  (void)eng::typeOf<eng::Animator>();
+  (void)eng::typeOf<PauseTimeline>();
+  (void)eng::typeOf<SpawnTukTuk>();
+  (void)eng::typeOf<ReverseTimeline>();
+  (void)eng::typeOf<ChangePassengerAnimations>();
+  (void)eng::typeOf<ChangeAnimation>();
+  (void)eng::typeOf<AnimationEvents>();
   (void)eng::typeOf<Rotate>();
   (void)eng::typeOf<RotateObject>();
   (void)eng::typeOf<AdjustOffset>();
