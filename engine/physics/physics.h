@@ -25,6 +25,10 @@ class Collider : public Component {
   RigidBody* attachedRigidbody() const;
   // Set by the physics back end.
   void* backendHandle = nullptr;
+
+  // Registration with the PhysicsWorld (when the world has one).
+  void onEnable() override;
+  void onDisable() override;
 };
 
 class BoxCollider : public Collider {
@@ -85,6 +89,9 @@ class RigidBody : public Component {
   void addForce(Vec3 f);
   void addTorque(Vec3 t);
   void* backendHandle = nullptr;
+
+  void onEnable() override;
+  void onDisable() override;
 
  private:
   bool kinematic_ = false;

@@ -10,9 +10,20 @@ RigidBody* Collider::attachedRigidbody() const {
   return nullptr;
 }
 
-void BoxCollider::reflect(TypeBuilder<BoxCollider>& t) { t.field("isTrigger", &BoxCollider::isTrigger); }
-void SphereCollider::reflect(TypeBuilder<SphereCollider>& t) { t.field("isTrigger", &SphereCollider::isTrigger); }
-void CapsuleCollider::reflect(TypeBuilder<CapsuleCollider>& t) { t.field("isTrigger", &CapsuleCollider::isTrigger); }
+void BoxCollider::reflect(TypeBuilder<BoxCollider>& t) {
+  t.field("isTrigger", &BoxCollider::isTrigger);
+  t.field("center", &BoxCollider::center);
+  t.field("size", &BoxCollider::size);
+}
+void SphereCollider::reflect(TypeBuilder<SphereCollider>& t) {
+  t.field("isTrigger", &SphereCollider::isTrigger);
+  t.field("radius", &SphereCollider::radius);
+}
+void CapsuleCollider::reflect(TypeBuilder<CapsuleCollider>& t) {
+  t.field("isTrigger", &CapsuleCollider::isTrigger);
+  t.field("radius", &CapsuleCollider::radius);
+  t.field("height", &CapsuleCollider::height);
+}
 void MeshCollider::reflect(TypeBuilder<MeshCollider>& t) { t.field("isTrigger", &MeshCollider::isTrigger); }
 void TerrainCollider::reflect(TypeBuilder<TerrainCollider>& t) { (void)t; }
 
@@ -23,6 +34,8 @@ RigidBody::RigidBody(const RigidBody& o)
 void RigidBody::reflect(TypeBuilder<RigidBody>& t) {
   t.property("isKinematic", [](const RigidBody& r) { return Value(r.isKinematic()); });
   t.field("mass", &RigidBody::mass);
+  t.field("freezeRotation", &RigidBody::freezeRotation);
+  t.property("speed", [](const RigidBody& r) { return Value(r.velocity().length()); });
 }
 
 }  // namespace eng

@@ -7,10 +7,14 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/object.h"
+#include "platform/vehicle/truck_tuning.h"
 
 namespace platform {
+
+class TruckVehicle;
 
 struct VehicleControls {
   float throttle = 0;  // -1..1; negative = reverse (automatic gearbox)
@@ -47,10 +51,43 @@ class TruckController : public eng::Component {
   float speedKmh() const;
   float engineRpm() const;
 
+  // The steering the truck follows (-1..1), from the input of the current mode.
+  float steerInput() const;
+  // Front-wheel angle now, degrees (positive turns towards +X).
+  float steerAngleDeg() const { return steerDeg_; }
+  // Replaces the table row of `model` (tools and tests); checked when the truck starts.
+  void setTuning(const TruckTuning& t);
+  const TruckTuning& tuning() const { return tuning_; }
+  // An impossible tuning leaves the truck without engine, brakes or steering.
+  bool tuningRejected() const { return rejected_; }
+
+  TruckController() = default;
+  TruckController(const TruckController& o);
+  void start() override;
+  void update() override;
+  void lateUpdate() override;
+  void onDisable() override;
+  // Once per physics step, from inside the vehicle's update.
+  void physicsStep(TruckVehicle& v, float dt);
+
  protected:
   VehicleControls controls_;
   SteeringMode mode_ = SteeringMode::Buttons;
   EngineState engine_ = EngineState::Running;
+
+ private:
+  void setEngine(EngineState s);
+  TruckVehicle* vehicle();
+  TruckTuning tuning_;
+  bool customTuning_ = false;
+  bool begun_ = false;
+  bool rejected_ = false;
+  float tilt_ = 0, wheelDeg_ = 0;
+  float steerDeg_ = 0;
+  float startLeft_ = 0;
+  float rpm_ = 0;
+  TruckVehicle* vehicle_ = nullptr;  // owned by the physics world, with the chassis body
+  std::vector<eng::ObjectRef> wheelObjects_;
 };
 
 }  // namespace platform

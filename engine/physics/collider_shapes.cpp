@@ -1,0 +1,112 @@
+// Bullet shapes from collider components, scaled by their object's world scale.
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+
+#include <cmath>
+
+#include "engine/physics/physics_internal.h"
+
+namespace eng::physics_detail {
+
+int maskOf(int group) {
+  switch (group) {
+    case kStatic: return kDynamic | kKinematic | kTriggerBody;
+    case kDynamic: return kStatic | kDynamic | kKinematic | kTriggerStatic | kTriggerBody;
+    case kKinematic: return kStatic | kDynamic | kTriggerStatic | kTriggerBody;
+    case kTriggerStatic: return kDynamic | kKinematic | kTriggerBody;
+    case kTriggerBody: return kStatic | kDynamic | kKinematic | kTriggerStatic | kTriggerBody;
+    default: return 0;
+  }
+}
+
+btTransform objectFrame(const Object& o) {
+  const Transform& t = o.transform();
+  return btTransform(toBt(t.rotation()), toBt(t.position()));
+}
+
+btTransform bodyFrame(const RigidBody& rb) {
+  return objectFrame(rb.object()) * btTransform(btQuaternion::getIdentity(), toBt(rb.centerOfMass));
+}
+
+namespace {
+
+float absMax(Vec3 s) { return std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}); }
+Vec3 absVec(Vec3 s) { return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}; }
+bool finite(float f) { return std::isfinite(f); }
+
+std::unique_ptr<btCollisionShape> convexHull(const std::vector<Vec3>& pts, Vec3 scale) {
+  auto hull = std::make_unique<btConvexHullShape>();
+  for (Vec3 p : pts) hull->addPoint(toBt(p * scale), false);
+  hull->recalcLocalAabb();
+  hull->optimizeConvexHull();
+  return hull;
+}
+
+}  // namespace
+
+std::unique_ptr<ShapeHolder> buildShape(const Collider& c, Vec3 scale, bool forDynamicBody) {
+  auto h = std::make_unique<ShapeHolder>();
+  Vec3 s = absVec(scale);
+  h->offset.setOrigin(toBt(c.center * scale));
+  if (auto* b = dynamic_cast<const BoxCollider*>(&c)) {
+    Vec3 half = absVec(b->size * s) * 0.5f;
+    if (!(finite(half.x) && finite(half.y) && finite(half.z))) return nullptr;
+    half = {std::max(half.x, 0.001f), std::max(half.y, 0.001f), std::max(half.z, 0.001f)};
+    h->shape = std::make_unique<btBoxShape>(toBt(half));
+  } else if (auto* sp = dynamic_cast<const SphereCollider*>(&c)) {
+    float r = std::fabs(sp->radius) * absMax(s);
+    if (!finite(r)) return nullptr;
+    h->shape = std::make_unique<btSphereShape>(std::max(r, 0.001f));
+  } else if (auto* cap = dynamic_cast<const CapsuleCollider*>(&c)) {
+    float r = std::fabs(cap->radius) * std::max(s.x, s.z);
+    float height = std::fabs(cap->height) * s.y;
+    if (!finite(r) || !finite(height)) return nullptr;
+    r = std::max(r, 0.001f);
+    // Bullet's height is the cylinder part; ours is end to end.
+    h->shape = std::make_unique<btCapsuleShape>(r, std::max(height - 2 * r, 0.0f));
+  } else if (auto* m = dynamic_cast<const MeshCollider*>(&c)) {
+    if (!m->vertices || m->vertices->empty()) return nullptr;
+    bool triangles = !m->convex && !forDynamicBody && m->indices && m->indices->size() >= 3;
+    if (!triangles) {
+      h->shape = convexHull(*m->vertices, s);
+    } else {
+      size_t nv = m->vertices->size();
+      for (Vec3 p : *m->vertices) {
+        Vec3 q = p * scale;
+        h->vertices.insert(h->vertices.end(), {q.x, q.y, q.z});
+      }
+      for (size_t i = 0; i + 2 < m->indices->size(); i += 3) {
+        uint32_t a = (*m->indices)[i], b2 = (*m->indices)[i + 1], c2 = (*m->indices)[i + 2];
+        if (a >= nv || b2 >= nv || c2 >= nv) continue;  // a bad index drops its triangle
+        h->indices.insert(h->indices.end(), {int(a), int(b2), int(c2)});
+      }
+      if (h->indices.empty()) return nullptr;
+      h->mesh = std::make_unique<btTriangleIndexVertexArray>(int(h->indices.size() / 3), h->indices.data(),
+                                                             int(3 * sizeof(int)), int(nv), h->vertices.data(),
+                                                             int(3 * sizeof(btScalar)));
+      h->shape = std::make_unique<btBvhTriangleMeshShape>(h->mesh.get(), true);
+    }
+  } else if (auto* t = dynamic_cast<const TerrainCollider*>(&c)) {
+    if (t->rows < 2 || t->cols < 2 || !t->heights || t->heights->size() != size_t(t->rows) * size_t(t->cols) ||
+        !(t->cell > 0))
+      return nullptr;
+    h->heights = *t->heights;
+    float lo = h->heights[0], hi = h->heights[0];
+    for (float v : h->heights) {
+      if (!finite(v)) return nullptr;
+      lo = std::min(lo, v);
+      hi = std::max(hi, v);
+    }
+    auto shape = std::make_unique<btHeightfieldTerrainShape>(t->cols, t->rows, h->heights.data(), 1.0f, lo, hi, 1,
+                                                             PHY_FLOAT, false);
+    shape->setLocalScaling(btVector3(t->cell * s.x, s.y, t->cell * s.z));
+    // Bullet centres the grid on its bounds; ours starts at the object's origin.
+    Vec3 mid{(t->cols - 1) * t->cell * 0.5f, (lo + hi) * 0.5f, (t->rows - 1) * t->cell * 0.5f};
+    h->offset.setOrigin(toBt(c.center * scale + mid * s));
+    h->shape = std::move(shape);
+  } else {
+    return nullptr;
+  }
+  return h;
+}
+
+}  // namespace eng::physics_detail

@@ -1,0 +1,138 @@
+// Contact pairs from Bullet's manifolds, compared step to step, and the hooks they raise.
+#include <algorithm>
+
+#include "engine/core/world.h"
+#include "engine/physics/physics_world_impl.h"
+
+namespace eng {
+
+using namespace physics_detail;
+
+namespace {
+
+// A new pair must really touch; an existing one lasts while Bullet keeps a manifold point
+// (within its breaking distance), so resting contacts do not flicker.
+constexpr float kTouchDistance = 0.01f;
+
+ColliderRec* recFor(const btCollisionObject* o, int childIndex) {
+  if (o->getUserIndex() == int(RecKind::Collider)) return static_cast<ColliderRec*>(o->getUserPointer());
+  if (o->getUserIndex() != int(RecKind::Body)) return nullptr;
+  auto* b = static_cast<BodyRec*>(o->getUserPointer());
+  if (childIndex >= 0 && size_t(childIndex) < b->children.size()) return b->children[size_t(childIndex)];
+  return b->children.size() == 1 ? b->children[0] : nullptr;
+}
+
+bool dynamicSide(const ColliderRec* r) { return r->owner && !r->owner->rb->isKinematic(); }
+
+btVector3 velocityAt(const ColliderRec* r, const btVector3& p) {
+  if (!r->owner || !r->owner->inWorld) return btVector3(0, 0, 0);
+  const btRigidBody& b = *r->owner->body;
+  return b.getVelocityInLocalPoint(p - b.getCenterOfMassPosition());
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::gatherContacts() {
+  touching.clear();
+  int n = dispatcher->getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+    int np = m->getNumContacts();
+    for (int j = 0; j < np; ++j) {
+      const btManifoldPoint& pt = m->getContactPoint(j);
+      ColliderRec* a = recFor(m->getBody0(), pt.m_index0);
+      ColliderRec* b = recFor(m->getBody1(), pt.m_index1);
+      if (!a || !b || a == b || (a->owner && a->owner == b->owner)) continue;
+      btVector3 normal = pt.m_normalWorldOnB;  // from b towards a
+      if (b->seq < a->seq) {
+        std::swap(a, b);
+        normal = -normal;
+      }
+      touching.push_back(Pair{a, b, a->seq, b->seq, float(pt.getDistance()),
+                              (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f, normal});
+    }
+  }
+  std::sort(touching.begin(), touching.end(), [](const Pair& x, const Pair& y) {
+    return x.sa != y.sa ? x.sa < y.sa : (x.sb != y.sb ? x.sb < y.sb : x.distance < y.distance);
+  });
+  // Keep the deepest point of each pair.
+  touching.erase(std::unique(touching.begin(), touching.end(), [](const Pair& x, const Pair& y) { return x.sameAs(y); }),
+                 touching.end());
+
+  events.clear();
+  std::vector<Pair>& next = scratch;
+  next.clear();
+  size_t i = 0, j = 0;
+  while (i < active.size() || j < touching.size()) {
+    bool takeOld = j == touching.size() || (i < active.size() && active[i] < touching[j]);
+    bool takeNew = i == active.size() || (j < touching.size() && touching[j] < active[i]);
+    if (takeOld) {  // stopped touching
+      const Pair& p = active[i++];
+      if (p.a->trigger || p.b->trigger) events.push_back({Event::TriggerExit, p});
+    } else if (takeNew) {  // started touching
+      const Pair& p = touching[j++];
+      if (p.distance > kTouchDistance) continue;
+      if (p.a->trigger || p.b->trigger) {
+        events.push_back({Event::TriggerEnter, p});
+      } else if (dynamicSide(p.a) || dynamicSide(p.b)) {
+        events.push_back({Event::CollisionEnter, p});
+      } else {
+        continue;
+      }
+      next.push_back(p);
+    } else {  // still touching
+      next.push_back(touching[j]);
+      ++i;
+      ++j;
+    }
+  }
+  active.swap(next);
+}
+
+namespace {
+
+void deliverSide(PhysicsWorld::Impl::Event::Kind kind, const PhysicsWorld::Impl::Pair& p, bool sideA) {
+  ColliderRec* self = sideA ? p.a : p.b;
+  ColliderRec* other = sideA ? p.b : p.a;
+  if (self->dead || other->dead) return;
+  Collider& me = *self->c;
+  Collider& them = *other->c;
+  Collision col;
+  if (kind == PhysicsWorld::Impl::Event::CollisionEnter) {
+    col.collider = &them;
+    col.other = &them.object();
+    col.rigidbody = them.attachedRigidbody();
+    col.point = fromBt(p.point);
+    col.normal = fromBt(sideA ? p.normalOnB : -p.normalOnB);
+    col.relativeSpeed = float((velocityAt(self, p.point) - velocityAt(other, p.point)).length());
+  }
+  Object* first = &me.object();
+  RigidBody* rb = me.attachedRigidbody();
+  Object* second = rb && &rb->object() != first ? &rb->object() : nullptr;
+  for (Object* o : {first, second}) {
+    if (!o) continue;
+    for (size_t k = 0; k < o->components().size(); ++k) {
+      Component* comp = o->components()[k].get();
+      if (!comp->isActiveAndEnabled()) continue;
+      switch (kind) {
+        case PhysicsWorld::Impl::Event::TriggerEnter: comp->onTriggerEnter(them); break;
+        case PhysicsWorld::Impl::Event::TriggerExit: comp->onTriggerExit(them); break;
+        case PhysicsWorld::Impl::Event::CollisionEnter: comp->onCollisionEnter(col); break;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::deliver() {
+  if (events.empty()) return;
+  std::vector<Event> list;
+  list.swap(events);
+  for (const Event& e : list) {
+    deliverSide(e.kind, e.pair, true);
+    deliverSide(e.kind, e.pair, false);
+  }
+}
+
+}  // namespace eng

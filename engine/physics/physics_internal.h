@@ -1,0 +1,78 @@
+// Bookkeeping shared by the physics back end's files (not part of the engine API).
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/physics/physics.h"
+
+namespace eng::physics_detail {
+
+inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline btQuaternion toBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline Vec3 fromBt(const btVector3& v) { return {float(v.x()), float(v.y()), float(v.z())}; }
+inline Quat fromBt(const btQuaternion& q) { return {float(q.x()), float(q.y()), float(q.z()), float(q.w())}; }
+
+// Broadphase groups. Static never meets static; kinematic never meets kinematic.
+enum Group : int {
+  kStatic = 1 << 6,
+  kDynamic = 1 << 7,
+  kKinematic = 1 << 8,
+  kTriggerStatic = 1 << 9,
+  kTriggerBody = 1 << 10,
+};
+int maskOf(int group);
+
+// A collision shape with whatever memory it points into.
+struct ShapeHolder {
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btTriangleIndexVertexArray> mesh;
+  std::vector<btScalar> vertices;
+  std::vector<int> indices;
+  std::vector<float> heights;
+  btTransform offset = btTransform::getIdentity();  // shape frame relative to the object
+};
+// Null when the collider describes nothing (empty mesh, bad terrain).
+std::unique_ptr<ShapeHolder> buildShape(const Collider& c, Vec3 scale, bool forDynamicBody);
+
+struct BodyRec;
+
+enum class RecKind { Collider = 1, Body = 2 };
+
+struct ColliderRec {
+  Collider* c = nullptr;
+  uint64_t seq = 0;
+  BodyRec* owner = nullptr;  // the body it moves with (compound part or attached trigger)
+  bool part = false;         // a child of the owner's compound
+  bool pending = true;       // waits to be placed (static, part or trigger)
+  bool trigger = false;      // as placed (a change of isTrigger counts from the next enable)
+  bool dead = false;
+  std::unique_ptr<ShapeHolder> shape;
+  std::unique_ptr<btCollisionObject> obj;  // own object: static colliders and triggers
+  uint64_t version = ~0ull;
+  Vec3 scale{1, 1, 1};
+  uint64_t relVersion = ~0ull;  // parts: transform versions between collider and body
+};
+
+struct BodyRec {
+  RigidBody* rb = nullptr;
+  std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btCollisionShape> empty;  // stands in while the body has no collider
+  std::vector<ColliderRec*> parts;          // colliders moving with the body
+  std::vector<ColliderRec*> children;       // compound child order (parts with a shape)
+  std::vector<ColliderRec*> triggers;
+  std::unique_ptr<btActionInterface> action;
+  bool inWorld = false;
+  bool dirty = true;
+  uint64_t version = ~0ull;
+  float mass = 1;
+};
+
+// The body frame sits at the centre of mass.
+btTransform objectFrame(const Object& o);
+btTransform bodyFrame(const RigidBody& rb);
+
+}  // namespace eng::physics_detail

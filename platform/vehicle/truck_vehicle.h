@@ -1,0 +1,49 @@
+// The truck's Bullet raycast vehicle: wheels placed from the tuning, rays that ignore
+// the truck itself and trigger volumes, and a per-step call into the controller.
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/math.h"
+#include "platform/vehicle/truck_tuning.h"
+
+namespace eng { class PhysicsWorld; class RigidBody; }
+
+namespace platform {
+
+class TruckController;
+
+class TruckRaycaster : public btVehicleRaycaster {
+ public:
+  TruckRaycaster(const eng::PhysicsWorld* physics, const eng::RigidBody* self) : physics_(physics), self_(self) {}
+  void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override;
+
+ private:
+  const eng::PhysicsWorld* physics_;
+  const eng::RigidBody* self_;
+};
+
+struct TruckRaycasterHolder {
+  TruckRaycaster raycaster;
+};
+
+class TruckVehicle : private TruckRaycasterHolder, public btRaycastVehicle {
+ public:
+  TruckVehicle(const TruckTuning& t, btRigidBody* chassis, const eng::PhysicsWorld* physics,
+               const eng::RigidBody* body, eng::Vec3 centerOfMass, TruckController* controller);
+  void updateAction(btCollisionWorld* world, btScalar dt) override;
+  btRigidBody* chassis() { return getRigidBody(); }
+  // Wheel i's centre in the truck root's object space.
+  eng::Vec3 wheelCenterLocal(int i) const;
+  int drivenFrom() const { return 2; }  // wheels 0 and 1 steer; the rest drive
+  static btRigidBody& fixedBody() { return getFixedBody(); }
+
+ private:
+  TruckController* controller_;
+  eng::Vec3 com_;
+};
+
+// Wheel i's connection point in the truck's object space.
+eng::Vec3 wheelConnection(const TruckTuning& t, int i);
+
+}  // namespace platform

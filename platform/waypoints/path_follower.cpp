@@ -1,0 +1,89 @@
+#include "platform/waypoints/path_follower.h"
+
+#include <cmath>
+
+#include "engine/core/world.h"
+#include "engine/physics/physics.h"
+
+namespace platform {
+
+void PathFollower::reflect(eng::TypeBuilder<PathFollower>& t) {
+  t.method("Pause", &PathFollower::Pause);
+  t.method("Resume", &PathFollower::Resume);
+  t.field("speed", &PathFollower::speed);
+  t.field("loop", &PathFollower::loop);
+  t.field("waypoints", &PathFollower::waypoints);
+  t.property("paused", [](const PathFollower& f) { return eng::Value(f.paused()); });
+  t.property("finished", [](const PathFollower& f) { return eng::Value(f.finished()); });
+}
+
+PathFollower::PathFollower(const PathFollower& o)
+    : eng::Component(o), points(o.points), waypoints(o.waypoints), speed(o.speed), loop(o.loop),
+      faceTravel(o.faceTravel) {}
+
+void PathFollower::Pause(float duration) {
+  paused_ = true;
+  untilResume_ = !(duration > 0);  // NaN holds too
+  pauseLeft_ = untilResume_ ? 0 : duration;
+}
+
+void PathFollower::Resume() {
+  paused_ = false;
+  untilResume_ = false;
+  pauseLeft_ = 0;
+}
+
+const std::vector<eng::Vec3>& PathFollower::route() {
+  if (!points.empty() || waypoints.empty()) return points;
+  fromObjects_.clear();
+  for (auto& w : waypoints)
+    if (eng::Object* o = w.get()) fromObjects_.push_back(o->transform().position());
+  return fromObjects_;
+}
+
+void PathFollower::start() {
+  // Code moves it: physics must not.
+  if (auto* rb = object().get<eng::RigidBody>()) rb->setKinematic(true);
+}
+
+void PathFollower::update() {
+  float dt = world().time().deltaTime;
+  if (paused_) {
+    if (untilResume_) return;
+    pauseLeft_ -= dt;
+    if (pauseLeft_ > 0) return;
+    Resume();
+  }
+  const std::vector<eng::Vec3>& pts = route();
+  if (finished_ || pts.empty() || !(speed > 0) || !(dt > 0)) return;
+  if (next_ >= pts.size()) next_ = 0;
+  eng::Transform& tr = transform();
+  eng::Vec3 pos = tr.position();
+  eng::Vec3 heading{};
+  float left = speed * dt;
+  // Corners are cut at no point: leftover distance carries on along the next leg.
+  for (size_t guard = 0; left > 0 && guard <= pts.size(); ++guard) {
+    eng::Vec3 d = pts[next_] - pos;
+    float len = d.length();
+    if (len > 1e-6f) heading = d / len;
+    if (len > left) {
+      pos += d * (left / len);
+      left = 0;
+      break;
+    }
+    pos = pts[next_];
+    left -= len;
+    if (next_ + 1 < pts.size()) {
+      ++next_;
+    } else if (loop) {
+      next_ = 0;
+    } else {
+      finished_ = true;
+      break;
+    }
+  }
+  tr.setPosition(pos);
+  if (faceTravel && heading.lengthSq() > 0) tr.setRotation(eng::Quat::lookRotation(heading));
+}
+
+}  // namespace platform

@@ -1,0 +1,40 @@
+// Moves its object along a list of points at a steady speed, facing the way it goes,
+// as a kinematic body (traffic). Pause(0) holds it until Resume().
+#pragma once
+
+#include <vector>
+
+#include "engine/core/object.h"
+
+namespace platform {
+
+class PathFollower : public eng::Component {
+  HR_COMPONENT(PathFollower)
+ public:
+  std::vector<eng::Vec3> points;          // world positions, in order
+  std::vector<eng::ObjectRef> waypoints;  // or objects whose positions are the points
+  float speed = 8;                        // metres per game second
+  bool loop = true;                       // back to the first point after the last
+  bool faceTravel = true;
+
+  // Holds the follower for `duration` game seconds; 0 (or less) holds it until Resume().
+  void Pause(float duration);
+  void Resume();
+  bool paused() const { return paused_; }
+  bool finished() const { return finished_; }
+  size_t nextPoint() const { return next_; }
+
+  PathFollower() = default;
+  PathFollower(const PathFollower& o);  // the route, not the progress along it
+  void start() override;
+  void update() override;
+
+ private:
+  const std::vector<eng::Vec3>& route();
+  std::vector<eng::Vec3> fromObjects_;
+  size_t next_ = 0;
+  float pauseLeft_ = 0;
+  bool paused_ = false, untilResume_ = false, finished_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "platform/waypoints/path_follower.h"
+#include "tests/physics/physics_test_util.h"
+
+using namespace physics_test;
+using eng::Vec3;
+
+namespace {
+
+platform::PathFollower& follower(PhysicsFixture& f, std::vector<Vec3> pts, bool loop, bool body = false) {
+  auto& o = f.world.create("Car");
+  o.transform().setPosition(pts.front());
+  if (body) {
+    o.add<eng::RigidBody>().mass = 1000;
+    o.add<eng::BoxCollider>().size = {2, 1, 4};
+    o.transform().setPosition(pts.front() + Vec3{0, 0.5f, 0});
+  }
+  auto& p = o.add<platform::PathFollower>();
+  p.points = std::move(pts);
+  p.speed = 10;
+  p.loop = loop;
+  return p;
+}
+
+}  // namespace
+
+TEST(PathFollower, FollowsOnceOrLoopsFacingTheWay) {
+  for (bool loop : {false, true}) {
+    PhysicsFixture f;
+    auto& p = follower(f, {{0, 0, 0}, {0, 0, 20}, {20, 0, 20}}, loop);
+    eng::Transform& t = p.transform();
+    f.run(1);
+    EXPECT_NEAR(t.position().z, 10, 0.2f);
+    EXPECT_NEAR(t.forward().z, 1, 1e-3f);  // facing +Z
+    f.run(2);
+    EXPECT_NEAR(t.position().x, 10, 0.2f);
+    EXPECT_NEAR(t.forward().x, 1, 1e-3f);
+    f.run(3);
+    if (loop) {
+      EXPECT_FALSE(p.finished());
+      EXPECT_LT(t.position().x, 19);  // on its way back to the first point
+    } else {
+      EXPECT_TRUE(p.finished());
+      EXPECT_EQ(t.position(), (Vec3{20, 0, 20}));
+    }
+  }
+}
+
+TEST(PathFollower, PausesAndResumesWhereItStopped) {
+  PhysicsFixture f;
+  auto& p = follower(f, {{0, 0, 0}, {0, 0, 100}}, false);
+  f.run(1);
+  p.Pause(0);
+  Vec3 at = p.transform().position();
+  f.run(5);
+  EXPECT_EQ(p.transform().position(), at);
+  EXPECT_TRUE(p.paused());
+  p.Resume();
+  f.run(1);
+  EXPECT_NEAR(p.transform().position().z, at.z + 10, 0.2f);
+  // A timed pause ends by itself.
+  p.Pause(2);
+  Vec3 at2 = p.transform().position();
+  f.run(1);
+  EXPECT_EQ(p.transform().position(), at2);
+  f.run(2);
+  EXPECT_NEAR(p.transform().position().z, at2.z + 10, 0.3f);
+}
+
+// The follower's body turns kinematic, and a static trigger on its path sees it.
+TEST(PathFollower, MovesItsBodyKinematicallyThroughTriggers) {
+  PhysicsFixture f;
+  auto& gate = f.box("Gate", {0, 1, 15}, {6, 2, 1}, false, true);
+  auto& log = gate.add<ContactLog>();
+  auto& p = follower(f, {{0, 0, 0}, {0, 0, 40}}, false, true);
+  f.run(5);
+  EXPECT_TRUE(p.object().get<eng::RigidBody>()->isKinematic());
+  EXPECT_TRUE(p.finished());
+  EXPECT_NEAR(p.transform().position().z, 40, 0.01f);
+  EXPECT_EQ(log.events, (std::vector<std::string>{"enter Car", "leave Car"}));
+}
