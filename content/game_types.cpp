@@ -5,6 +5,7 @@
 #include "engine/anim/timeline.h"
 #include "game/menu/SelectLevel.h"
 #include "game/missions/cutscenes.h"
+#include "game/missions/traffic.h"
 #include "game/presentation/AdjustTerrain.h"
 #include "game/presentation/Rotate.h"
 #include "game/presentation/RotateObject.h"
@@ -22,6 +23,10 @@ void registerGameTypes() {
   (void)eng::typeOf<eng::Image>();
   (void)eng::typeOf<eng::TimelinePlayer>();
   (void)eng::typeOf<eng::Animator>();
+  (void)eng::typeOf<Traffic>();
+  (void)eng::typeOf<ToDetect>();
+  (void)eng::typeOf<StopZAxisRotation>();
+  (void)eng::typeOf<TyreRotation>();
   (void)eng::typeOf<PauseTimeline>();
   (void)eng::typeOf<SpawnTukTuk>();
   (void)eng::typeOf<ReverseTimeline>();

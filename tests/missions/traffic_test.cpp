@@ -1,0 +1,125 @@
+// Traffic: stopping for obstacles and detected traffic, wheels with them, straightening.
+#include <gtest/gtest.h>
+
+#include "engine/core/world.h"
+#include "engine/physics/physics.h"
+#include "game/missions/traffic.h"
+#include "platform/waypoints/path_follower.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+bool logged(eng::World& w, const std::string& text) {
+  for (auto& l : w.log().lines())
+    if (l.text == text) return true;
+  return false;
+}
+
+struct Car {
+  eng::Object* root;
+  platform::PathFollower* follower;
+  TyreRotation* wheel;
+};
+
+Car makeCar(eng::World& w, bool withTraffic) {
+  w.beginBuild();
+  auto& root = w.create("Car");
+  root.setTag("trafic");
+  root.add<eng::BoxCollider>();
+  auto& f = root.add<platform::PathFollower>();
+  f.points = {{0, 0, 0}, {0, 0, 100}};
+  f.loop = false;
+  if (withTraffic) root.add<Traffic>();
+  auto& wheel = w.create("Wheel", &root).add<TyreRotation>();
+  w.endBuild();
+  return {&root, &f, &wheel};
+}
+
+eng::BoxCollider& tagged(eng::World& w, const char* tag) {
+  auto& o = w.create(std::string("Thing-") + tag);
+  o.setTag(tag);
+  return o.add<eng::BoxCollider>();
+}
+
+TEST(Traffic, ObstacleStopsTheVehicleAndItsWheelsUntilItLeaves) {
+  eng::World w;
+  Car car = makeCar(w, true);
+  for (int i = 0; i < 30; ++i) w.step(kFrame);
+  auto& obstacle = tagged(w, "collider");
+  car.root->get<Traffic>()->onTriggerEnter(obstacle);
+  EXPECT_TRUE(logged(w, "Yes Enter in trafic"));
+  EXPECT_TRUE(car.follower->paused());
+  EXPECT_FALSE(car.wheel->enabled());
+  eng::Vec3 held = car.root->transform().position();
+  for (int i = 0; i < 30; ++i) w.step(kFrame);
+  EXPECT_EQ(car.root->transform().position(), held);
+  car.root->get<Traffic>()->onTriggerExit(obstacle);
+  EXPECT_FALSE(car.follower->paused());
+  EXPECT_TRUE(car.wheel->enabled());
+  for (int i = 0; i < 30; ++i) w.step(kFrame);
+  EXPECT_GT(car.root->transform().position().z, held.z);
+
+  auto& other = tagged(w, "Player");  // any other tag: nothing
+  car.root->get<Traffic>()->onTriggerEnter(other);
+  EXPECT_FALSE(car.follower->paused());
+}
+
+TEST(Traffic, DetectionVolumeStopsFollowersOnlyAndStraightensOnStopz) {
+  eng::World w;
+  Car car = makeCar(w, false);
+  auto& structure = w.create("Bridge");
+  structure.transform().setLocalEulerAngles({5, 30, 12});
+  auto& volume = w.create("Detector", &structure).add<ToDetect>();
+  auto& carCollider = *car.root->get<eng::BoxCollider>();
+  volume.onTriggerEnter(carCollider);
+  EXPECT_TRUE(logged(w, "Tag of other is = trafic"));
+  EXPECT_TRUE(car.follower->paused());
+  EXPECT_FALSE(car.wheel->enabled());
+  volume.onTriggerExit(carCollider);
+  EXPECT_FALSE(car.follower->paused());
+  EXPECT_TRUE(car.wheel->enabled());
+
+  auto& lone = tagged(w, "trafic");  // tagged traffic without a follower: only the log line
+  volume.onTriggerEnter(lone);
+
+  volume.onTriggerExit(tagged(w, "stopz"));
+  eng::Vec3 e = structure.transform().localEulerAngles();
+  EXPECT_NEAR(e.x, 5, 0.01);
+  EXPECT_NEAR(e.y, 30, 0.01);
+  EXPECT_NEAR(std::fmod(e.z + 360, 360), 0, 0.01);
+}
+
+TEST(Traffic, StraighteningVolumeRemovesTheRoll) {
+  eng::World w;
+  Car car = makeCar(w, false);
+  car.root->transform().setLocalEulerAngles({0, 90, 15});
+  auto& holder = w.create("Ramp");
+  holder.transform().setLocalEulerAngles({8, 0, 0});
+  auto& cube = w.create("Cube", &holder);
+  cube.transform().setLocalEulerAngles({0, 45, 0});
+  auto& s = cube.add<StopZAxisRotation>();
+  s.onTriggerExit(*car.root->get<eng::BoxCollider>());
+  EXPECT_TRUE(logged(w, "exit from cube"));
+  eng::Vec3 e = car.root->transform().localEulerAngles();
+  EXPECT_NEAR(e.x, 8, 0.01);
+  EXPECT_NEAR(e.y, 45, 0.01);
+  EXPECT_NEAR(std::fmod(e.z + 360, 360), 0, 0.01);
+}
+
+TEST(Traffic, WheelsStopOnlyAtThePauseTimeScale) {
+  struct Case { float scale; bool turns; };
+  for (Case c : {Case{1, true}, Case{0, true}, Case{0.001f, true}, Case{0.000001f, false}}) {
+    eng::World w;
+    auto& wheel = w.create("Wheel").add<TyreRotation>();
+    w.step(0.02f);  // the first frame sets the step: 0.02 s * 500 = 10 degrees a frame
+    EXPECT_FLOAT_EQ(wheel.speed, 0.02f);
+    eng::Quat before = wheel.transform().localRotation();
+    w.setTimeScale(c.scale);
+    w.step(kFrame);
+    bool turned = !(wheel.transform().localRotation() == before);
+    EXPECT_EQ(turned, c.turns) << c.scale;
+  }
+}
+
+}  // namespace
