@@ -7,6 +7,9 @@
 #include "app/scenario/extensions.h"
 #include "app/scenario/runner.h"
 #include "app/session.h"
+#if defined(HAULROAD_HAS_WINDOW)
+#include "app/window/game_window.h"
+#endif
 
 namespace app {
 namespace {
@@ -112,14 +115,19 @@ int run(int argc, char** argv) {
     Session session(*opts);
     return runHeadlessDemo(session, *opts, std::cout);
   }
+#if defined(HAULROAD_HAS_WINDOW)
+  if (!opts->screenshot.empty()) return runScreenshot(*opts);
+  return runWindow(*opts);
+#else
   if (!opts->screenshot.empty()) {
-    std::cerr << "haulroad: screenshots need the renderer, which this build does not have yet.\n";
+    std::cerr << "haulroad: this build has no renderer (built with HAULROAD_WINDOW=OFF), so no screenshots.\n";
     return 3;
   }
-  std::cerr << "haulroad: this build has no window yet. Run it headless instead:\n"
+  std::cerr << "haulroad: this build has no window (built with HAULROAD_WINDOW=OFF). Run it headless instead:\n"
                "  haulroad --headless            (a short demo)\n"
                "  haulroad --headless --script FILE\n";
   return 3;
+#endif
 }
 
 }  // namespace app

@@ -27,6 +27,7 @@ Session::Session(const Options& options) : world_(std::make_unique<eng::World>()
   w.setPrefs(std::move(store));
   content::Settings settings;
   settings.headless = options.headless;
+  settings.ads = options.ads;
   content::installGame(w, settings);
   if (options.level > 0) SelectLevel::CurrentLevel = options.level;
 }

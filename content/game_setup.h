@@ -12,6 +12,7 @@ struct Settings {
   bool headless = true;
   // Link addresses and identifiers are settings, never literals in game code.
   std::string applicationId = "com.haulroad.truckcargo";
+  std::string ads;  // how the simulated ad networks behave: "fill" (default), "nofill", "slow"
 };
 
 constexpr int kSandboxScene = 99;  // a small scene for engine and runner checks

@@ -1,12 +1,43 @@
 #include "content/areas.h"
 #include "content/game_setup.h"
+#include "content/gameplay/chase_camera.h"
+#include "content/gameplay/gameplay_scene.h"
+#include "content/gameplay/level_route.h"
 #include "engine/core/world.h"
+#include "game/missions/EndTrigger.h"
+#include "game/missions/ObjectDestroyer.h"
+#include "game/missions/RespawnBus.h"
+#include "game/missions/SpotPoint.h"
+#include "game/missions/StartTrigger.h"
+#include "game/missions/TruckLoadScript.h"
+#include "game/missions/Water.h"
+#include "game/play/FinishLine.h"
+#include "game/play/GameMangerExtra.h"
+#include "game/play/LevelTimer.h"
+#include "game/play/LoadLevel.h"
+#include "game/play/Manager.h"
+#include "game/play/um_LevelManager.h"
 
 namespace content {
 
 void installGameplay(eng::World& world, const Settings& settings) {
-  (void)world;
   (void)settings;
+  (void)eng::typeOf<Manager>();
+  (void)eng::typeOf<GameMangerExtra>();
+  (void)eng::typeOf<um_LevelManager>();
+  (void)eng::typeOf<LevelTimer>();
+  (void)eng::typeOf<FinishLine>();
+  (void)eng::typeOf<LoadLevel>();
+  (void)eng::typeOf<StartTrigger>();
+  (void)eng::typeOf<EndTrigger>();
+  (void)eng::typeOf<TruckLoadScript>();
+  (void)eng::typeOf<SpotPoint>();
+  (void)eng::typeOf<Water>();
+  (void)eng::typeOf<ObjectDestroyer>();
+  (void)eng::typeOf<RespawnBus>();
+  (void)eng::typeOf<LevelRoute>();
+  (void)eng::typeOf<ChaseCamera>();
+  world.scenes().add(kGameplayScene, "Gameplay", buildGameplayScene);
 }
 
 }  // namespace content

@@ -1,12 +1,31 @@
 #include "content/areas.h"
 #include "content/game_setup.h"
+#include "content/menu/menu_scene.h"
 #include "engine/core/world.h"
+#include "game/menu/LevelScroller.h"
+#include "game/menu/LevelSelection.h"
+#include "game/menu/MenuScene.h"
+#include "game/menu/SelectLevel.h"
+#include "game/presentation/CamMovement.h"
+#include "game/presentation/CameraDragger.h"
+#include "game/store/BuyCoins.h"
+#include "game/store/StoreManager.h"
+#include "game/ui/GenericPopup.h"
 
 namespace content {
 
 void installMenu(eng::World& world, const Settings& settings) {
-  (void)world;
   (void)settings;
+  (void)eng::typeOf<MenuScene>();
+  (void)eng::typeOf<SelectLevel>();
+  (void)eng::typeOf<LevelScroller>();
+  (void)eng::typeOf<LevelSelection>();
+  (void)eng::typeOf<StoreManager>();
+  (void)eng::typeOf<BuyCoins>();
+  (void)eng::typeOf<CamMovement>();
+  (void)eng::typeOf<CameraDragger>();
+  (void)eng::typeOf<GenericPopup>();
+  world.scenes().add(kMenuScene, kMenuSceneName, buildMenuScene);
 }
 
 }  // namespace content

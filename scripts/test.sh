@@ -12,3 +12,10 @@ ctest --preset ci -j "$jobs"
 scripts/setup.sh asan
 echo "== tests (AddressSanitizer + UBSan)"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan -j "$jobs"
+
+# The ad networks deliver callbacks on a thread of their own: their tests run under
+# ThreadSanitizer too.
+echo "== ad tests (ThreadSanitizer)"
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j "$jobs" --target haulroad_tests haulroad
+TSAN_OPTIONS=halt_on_error=1 ctest --preset tsan -j "$jobs" -R '^Ads' --no-tests=error

@@ -57,7 +57,7 @@ std::optional<Script> parseScript(const std::string& name, const std::string& te
     std::string err;
     auto words = tokenize(raw, &err);
     if (!words) {
-      *error = name + ":" + std::to_string(number) + ": malformed line: " + err;
+      *error = name + ":" + std::to_string(number) + ": error: " + err;  // as the runner reports errors
       return std::nullopt;
     }
     if (!words->empty()) s.lines.push_back({number, std::move(*words)});

@@ -7,10 +7,17 @@
 //   - onEnable / onDisable: whenever "object active in hierarchy and component enabled"
 //     flips. On first activation a component gets awake then onEnable before the next
 //     component of the object is woken.
+//   - Cascades: when a subtree turns active or inactive, every object of it gets its new
+//     state (and its place in the tag index) first; then the hooks run in pre-order, an
+//     object's components before its children. A hook that flips an object again stops
+//     the cascade below it.
 //   - start: once, at the start of the first frame in which the component is active and
-//     enabled, before any update of that frame.
+//     enabled, before any update of that frame. A component woken later in a frame (by
+//     a timed call, say) gets no lateUpdate until its start has run next frame.
 //   - update, then the scheduler (timed calls, routines), then lateUpdate.
-//   - onDestroy: when the object is destroyed at the end of a frame (after onDisable).
+//   - onDestroy: when the object is destroyed at the end of a frame: onDisable of the
+//     whole subtree first (if it was active), then onDestroy of every component that
+//     woke. Handles to it read empty right after.
 // Within a pass the order is creation order of the components (the scene order).
 #pragma once
 

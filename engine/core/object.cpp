@@ -66,7 +66,14 @@ Object::Object(World& world, std::string name) : world_(&world), name_(std::move
   handleGen_ = g;
 }
 
-Object::~Object() { ObjectTable::instance().release(handleIndex_); }
+Object::~Object() { retireHandle(); }
+
+void Object::retireHandle() {
+  if (handleIndex_ == 0) return;
+  ObjectTable::instance().release(handleIndex_);
+  handleIndex_ = 0;  // index 0 is the empty handle
+  handleGen_ = 0;
+}
 
 void Object::setTag(std::string t) {
   if (t == tag_) return;

@@ -118,6 +118,7 @@ class Object {
   friend class Transform;
   friend class Component;
   void attachComponent(std::unique_ptr<Component> c, bool wantsUpdate, bool wantsLateUpdate);
+  void retireHandle();  // handles to it read empty from now on
   template <class T>
   void collect(std::vector<T*>& out, bool includeInactive) const;
 

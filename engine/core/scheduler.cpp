@@ -11,20 +11,35 @@ Scheduler::~Scheduler() { clear(); }
 
 void Scheduler::schedule(Component& c, const MethodInfo& m, float delay, Value arg) {
   if (!(delay > 0)) delay = 0;  // negative and NaN delays run at the next pass
-  Call call{*clock_ + double(delay), seq_++, ObjectRef(&c.object()), &c, &m, std::move(arg)};
-  if (inPass_) {
-    staged_.push_back(std::move(call));
+  uint32_t slot;
+  if (!freeSlots_.empty()) {
+    slot = freeSlots_.back();
+    freeSlots_.pop_back();
   } else {
-    heap_.push_back(std::move(call));
-    std::push_heap(heap_.begin(), heap_.end(), Later{});
+    if (slots_.size() >= (size_t(1) << kSlotBits)) return;  // absurdly many: refuse rather than mix them up
+    slot = uint32_t(slots_.size());
+    slots_.emplace_back();
   }
+  slots_[slot] = Call{ObjectRef(&c.object()), &c, &m, std::move(arg)};
+  inbox_.push_back(Key{*clock_ + double(delay), (seq_++ << kSlotBits) | slot});
+}
+
+template <class Pred>
+void Scheduler::dropCalls(Pred drop) {
+  auto gone = [&](const Key& k) {
+    uint32_t slot = uint32_t(k.order & ((1u << kSlotBits) - 1));
+    Call& c = slots_[slot];
+    if (!drop(c)) return false;
+    c = Call{};
+    freeSlots_.push_back(slot);
+    return true;
+  };
+  queue_.erase(std::remove_if(queue_.begin(), queue_.end(), gone), queue_.end());  // keeps the order
+  inbox_.erase(std::remove_if(inbox_.begin(), inbox_.end(), gone), inbox_.end());
 }
 
 void Scheduler::cancel(const Component* c) {
-  auto pred = [c](const Call& k) { return k.comp == c; };
-  heap_.erase(std::remove_if(heap_.begin(), heap_.end(), pred), heap_.end());
-  std::make_heap(heap_.begin(), heap_.end(), Later{});
-  staged_.erase(std::remove_if(staged_.begin(), staged_.end(), pred), staged_.end());
+  dropCalls([c](const Call& k) { return k.comp == c; });
 }
 
 void Scheduler::start(Component& c, Routine r, uint64_t frame) {
@@ -32,72 +47,90 @@ void Scheduler::start(Component& c, Routine r, uint64_t frame) {
   if (!h) return;
   h.promise().clock = clock_;
   h.promise().frameArmed = frame;
-  Active a{h, &c, ObjectRef(&c.object())};
-  // Runs at once up to its first wait.
-  h.resume();
-  if (h.done()) {
-    h.destroy();
-    return;
-  }
+  // Listed before its first segment runs, so a stop or a deactivation inside that
+  // segment reaches it. It joins routines_ at the next safe point, never in the middle
+  // of a pass over routines_.
+  incoming_.push_back(Active{h, &c, ObjectRef(&c.object())});
+  size_t me = incoming_.size() - 1;
+  ++resuming_;
+  h.resume();  // runs at once up to its first wait
+  --resuming_;
+  if (h.done()) incoming_[me].dead = true;
   h.promise().frameArmed = frame;
-  if (inRoutinePass_) startedInPass_.push_back(a);
-  else routines_.push_back(a);
+  settle();
 }
 
 void Scheduler::stopAll(const Component* c) {
-  for (auto* list : {&routines_, &startedInPass_})
+  for (auto* list : {&routines_, &incoming_})
     for (auto& a : *list)
       if (a.comp == c) a.dead = true;
-  if (!inRoutinePass_) sweep();
+  settle();
 }
 
 void Scheduler::stopAllOf(const Object* o) {
-  for (auto* list : {&routines_, &startedInPass_})
+  for (auto* list : {&routines_, &incoming_})
     for (auto& a : *list)
       if (a.obj.get() == o) a.dead = true;
-  if (!inRoutinePass_) sweep();
+  settle();
 }
 
 size_t Scheduler::liveRoutines() const {
   size_t n = 0;
   for (auto& a : routines_) n += !a.dead;
-  for (auto& a : startedInPass_) n += !a.dead;
+  for (auto& a : incoming_) n += !a.dead;
   return n;
 }
 
-void Scheduler::sweep() {
+// Frees stopped routines and takes in new ones, unless a routine body is running (it
+// may be one of them) or a pass is walking routines_.
+void Scheduler::settle() {
+  if (resuming_ > 0 || iterating_) return;
   auto kill = [](std::vector<Active>& v) {
     for (auto& a : v)
       if (a.dead && a.h) { a.h.destroy(); a.h = {}; }
     v.erase(std::remove_if(v.begin(), v.end(), [](const Active& a) { return !a.h; }), v.end());
   };
   kill(routines_);
-  kill(startedInPass_);
+  kill(incoming_);
+  for (auto& a : incoming_) routines_.push_back(a);
+  incoming_.clear();
 }
 
 void Scheduler::resume(size_t i) {
   Routine::Handle h = routines_[i].h;
+  ++resuming_;
   h.resume();
+  --resuming_;
   if (h.done()) routines_[i].dead = true;
 }
 
 void Scheduler::runPass(uint64_t frame) {
   const double now = *clock_;
-  inPass_ = true;
-  while (!heap_.empty() && heap_.front().due <= now) {
-    std::pop_heap(heap_.begin(), heap_.end(), Later{});
-    Call call = std::move(heap_.back());
-    heap_.pop_back();
+  if (!inbox_.empty()) {
+    std::sort(inbox_.begin(), inbox_.end(), Later{});
+    if (queue_.empty()) {
+      queue_.swap(inbox_);
+    } else {
+      merged_.resize(queue_.size() + inbox_.size());
+      std::merge(queue_.begin(), queue_.end(), inbox_.begin(), inbox_.end(), merged_.begin(), Later{});
+      queue_.swap(merged_);
+    }
+    inbox_.clear();
+  }
+  constexpr uint64_t kSlotMask = (1u << kSlotBits) - 1;
+  while (!queue_.empty() && queue_.back().due <= now) {
+    uint32_t slot = uint32_t(queue_.back().order & kSlotMask);
+    queue_.pop_back();
+    // The slots are visited out of memory order: fetch a few calls ahead.
+    if (queue_.size() >= 4) __builtin_prefetch(&slots_[queue_[queue_.size() - 4].order & kSlotMask]);
+    // Out of its slot before the call: the call may schedule more.
+    Call call = std::move(slots_[slot]);
+    slots_[slot] = Call{};
+    freeSlots_.push_back(slot);
     if (call.obj.get()) call.method->call(*call.comp, call.arg);
   }
-  inPass_ = false;
-  for (auto& c : staged_) {
-    heap_.push_back(std::move(c));
-    std::push_heap(heap_.begin(), heap_.end(), Later{});
-  }
-  staged_.clear();
 
-  inRoutinePass_ = true;
+  iterating_ = true;
   for (size_t i = 0; i < routines_.size(); ++i) {
     Active& a = routines_[i];
     if (a.dead || !a.obj.get()) { a.dead = true; continue; }
@@ -108,43 +141,38 @@ void Scheduler::runPass(uint64_t frame) {
     p.frameArmed = frame;
     resume(i);
   }
-  inRoutinePass_ = false;
-  for (auto& a : startedInPass_) routines_.push_back(a);
-  startedInPass_.clear();
-  sweep();
+  iterating_ = false;
+  settle();
 }
 
 void Scheduler::runEndOfFrame() {
-  inRoutinePass_ = true;
+  iterating_ = true;
   for (size_t i = 0; i < routines_.size(); ++i) {
     Active& a = routines_[i];
     if (a.dead || !a.obj.get()) { a.dead = true; continue; }
     if (a.h.promise().wait != WaitKind::EndOfFrame) continue;
     resume(i);
   }
-  inRoutinePass_ = false;
-  for (auto& a : startedInPass_) routines_.push_back(a);
-  startedInPass_.clear();
-  sweep();
+  iterating_ = false;
+  settle();
 }
 
 void Scheduler::dropDead() {
-  auto dead = [](const Call& c) { return !c.obj.get(); };
-  size_t before = heap_.size();
-  heap_.erase(std::remove_if(heap_.begin(), heap_.end(), dead), heap_.end());
-  if (heap_.size() != before) std::make_heap(heap_.begin(), heap_.end(), Later{});
-  staged_.erase(std::remove_if(staged_.begin(), staged_.end(), dead), staged_.end());
-  for (auto& a : routines_)
-    if (!a.obj.get()) a.dead = true;
-  if (!inRoutinePass_) sweep();
+  dropCalls([](const Call& c) { return !c.obj.get(); });
+  for (auto* list : {&routines_, &incoming_})
+    for (auto& a : *list)
+      if (!a.obj.get()) a.dead = true;
+  settle();
 }
 
 void Scheduler::clear() {
-  heap_.clear();
-  staged_.clear();
-  for (auto* list : {&routines_, &startedInPass_})
+  queue_.clear();
+  inbox_.clear();
+  slots_.clear();
+  freeSlots_.clear();
+  for (auto* list : {&routines_, &incoming_})
     for (auto& a : *list) a.dead = true;
-  sweep();
+  settle();
 }
 
 }  // namespace eng

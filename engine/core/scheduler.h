@@ -10,7 +10,10 @@
 //   - A routine runs at once up to its first wait; WaitSeconds resumes at the first pass
 //     of a later frame at which its game time has passed; NextFrame at the next frame's
 //     pass; EndOfFrame at the end of the same frame.
-//   - Routines stop when their object is deactivated or destroyed, or on stopAll.
+//   - Routines stop when their object is deactivated or destroyed, or on stopAll (also
+//     from inside the routine itself: it ends at its next wait). Disabling only the
+//     component does not stop them.
+//   - Routines resume in the order they were started.
 #pragma once
 
 #include <cstdint>
@@ -33,7 +36,7 @@ class Scheduler {
 
   void schedule(Component& c, const MethodInfo& m, float delay, Value arg);
   void cancel(const Component* c);  // every pending call of c
-  size_t pendingCalls() const { return heap_.size() + staged_.size(); }
+  size_t pendingCalls() const { return queue_.size() + inbox_.size(); }
 
   void start(Component& c, Routine r, uint64_t frame);
   void stopAll(const Component* c);
@@ -48,17 +51,21 @@ class Scheduler {
   void clear();
 
  private:
+  // Calls are ordered by small keys; the call itself waits in a slot.
   struct Call {
-    double due;
-    uint64_t seq;
     ObjectRef obj;
-    Component* comp;
-    const MethodInfo* method;
+    Component* comp = nullptr;
+    const MethodInfo* method = nullptr;
     Value arg;
   };
+  struct Key {
+    double due;
+    uint64_t order;  // scheduling sequence << kSlotBits | slot: ties go by sequence
+  };
+  static constexpr int kSlotBits = 24;  // up to 16 million calls pending at once
   struct Later {
-    bool operator()(const Call& a, const Call& b) const {
-      return a.due != b.due ? a.due > b.due : a.seq > b.seq;
+    bool operator()(const Key& a, const Key& b) const {
+      return a.due != b.due ? a.due > b.due : a.order > b.order;
     }
   };
   struct Active {
@@ -68,16 +75,25 @@ class Scheduler {
     bool dead = false;
   };
   void resume(size_t i);
-  void sweep();
+  void settle();
+  // Removes every pending call for which drop(call) holds.
+  template <class Pred>
+  void dropCalls(Pred drop);
 
   const double* clock_;
-  std::vector<Call> heap_;
-  std::vector<Call> staged_;  // scheduled while a pass runs: they wait for the next pass
-  std::vector<Active> routines_;
-  std::vector<Active> startedInPass_;
+  // Pending calls sorted latest first, so the next due one is at the back. New calls
+  // wait in the inbox, unsorted, until the next pass sorts and merges them in: a pass
+  // never runs a call scheduled during it, and scheduling costs no search.
+  std::vector<Key> queue_;
+  std::vector<Key> inbox_;
+  std::vector<Key> merged_;  // scratch of the merge, kept for its capacity
+  std::vector<Call> slots_;
+  std::vector<uint32_t> freeSlots_;
+  std::vector<Active> routines_;  // in start order
+  std::vector<Active> incoming_;  // started since the last safe point
   uint64_t seq_ = 0;
-  bool inPass_ = false;
-  bool inRoutinePass_ = false;
+  bool iterating_ = false;  // a pass walks routines_
+  int resuming_ = 0;        // routine bodies running now (nested starts)
 };
 
 }  // namespace eng

@@ -6,10 +6,19 @@
 
 namespace eng {
 
+namespace {
+// Live worlds, oldest first: current() is the newest one still alive, whatever order
+// worlds are destroyed in.
+std::vector<World*>& liveWorlds() {
+  static std::vector<World*> v;
+  return v;
+}
+}  // namespace
+
 World& World::current() { return *current_; }
 
 World::World() {
-  previous_ = current_;
+  liveWorlds().push_back(this);
   current_ = this;
   log_.setClock(&time_.frameCount, &time_.time);
   prefs_ = std::make_unique<PrefStore>();
@@ -20,7 +29,9 @@ World::~World() {
   // Tear down without hooks: the process or test is ending.
   for (auto& o : objects_) o->components_.clear();
   objects_.clear();
-  if (current_ == this) current_ = previous_;
+  auto& live = liveWorlds();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
+  current_ = live.empty() ? nullptr : live.back();
 }
 
 PrefStore& World::prefs() { return *prefs_; }
@@ -124,28 +135,44 @@ void World::onActiveChanged(Object* o) {
   propagate(o, o->parent_ ? o->parent_->activeInHierarchy_ : true);
 }
 
-// Pre-order: an object's components (in order: awake on first activation, then
-// enable) before its children. Deactivation walks the same order.
+// Two passes, so that every hook sees the final state of the whole subtree (a wake hook
+// can find any object of a new scene by tag or name): first the active flags and the
+// tag index, pre-order; then the hooks in the same order, per object its components in
+// order (awake on first activation, then enable). Deactivation walks the same order.
 void World::propagate(Object* o, bool parentActive) {
+  std::vector<Object*> flipped;
+  markActive(o, parentActive, flipped);
+  if (!flipped.empty()) runActivationHooks(flipped, o->activeInHierarchy_);
+}
+
+void World::markActive(Object* o, bool parentActive, std::vector<Object*>& flipped) {
   bool now = parentActive && o->activeSelf_ && !o->destroyPending_;
   if (now == o->activeInHierarchy_) return;
   o->activeInHierarchy_ = now;
   if (now) tagIndexAdd(o);
   else tagIndexRemove(o, o->tag_);
-  for (size_t i = 0; i < o->components_.size(); ++i) {
-    Component* c = o->components_[i].get();
-    if (o->activeInHierarchy_ != now) break;  // a hook flipped it again
-    if (now) {
-      if (!c->awoken_) { c->awoken_ = true; c->awake(); }
-      if (c->enabled_ && o->activeInHierarchy_) componentLive(c, true);
-    } else {
-      componentLive(c, false);
+  flipped.push_back(o);
+  for (Object* ch : o->children_)
+    if (!ch->dead_) markActive(ch, now, flipped);
+}
+
+// Every object of `flipped` went to `now`. An object a hook has flipped back since got
+// its hooks from that flip and is skipped here.
+void World::runActivationHooks(const std::vector<Object*>& flipped, bool now) {
+  for (Object* o : flipped) {
+    if (o->activeInHierarchy_ != now) continue;
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      if (o->activeInHierarchy_ != now) break;  // a hook flipped it again
+      Component* c = o->components_[i].get();
+      if (now) {
+        if (!c->awoken_) { c->awoken_ = true; c->awake(); }
+        if (c->enabled_ && o->activeInHierarchy_) componentLive(c, true);
+      } else {
+        componentLive(c, false);
+      }
     }
+    if (!now) scheduler_.stopAllOf(o);
   }
-  if (!now) scheduler_.stopAllOf(o);
-  std::vector<Object*> kids = o->children_;
-  for (Object* ch : kids)
-    if (ch->parent_ == o && !ch->dead_) propagate(ch, o->activeInHierarchy_);
 }
 
 void World::beginBuild() { ++buildDepth_; }
@@ -154,11 +181,16 @@ void World::endBuild() {
   if (--buildDepth_ > 0) return;
   std::vector<Object*> built;
   built.swap(built_);
+  // The tops of the build are the built objects whose parent was not built with them;
+  // each activation walks its subtree.
+  std::vector<Object*> tops;
+  for (Object* o : built)
+    if (!o->parent_ || !o->parent_->building_) tops.push_back(o);
   for (Object* o : built) o->building_ = false;
-  for (Object* o : built) {
-    bool topOfBuild = !o->parent_ || std::find(built.begin(), built.end(), o->parent_) == built.end();
-    if (topOfBuild && !o->destroyPending_) propagate(o, o->parent_ ? o->parent_->activeInHierarchy_ : true);
-  }
+  std::vector<Object*> flipped;
+  for (Object* o : tops)
+    if (!o->destroyPending_ && !o->dead_) markActive(o, o->parent_ ? o->parent_->activeInHierarchy_ : true, flipped);
+  runActivationHooks(flipped, true);
 }
 
 namespace {
@@ -208,7 +240,13 @@ Object& World::instantiate(const Object& tmpl, Object* parent) {
   beginBuild();
   std::unordered_map<const Object*, Object*> objMap;
   std::unordered_map<const Component*, Component*> compMap;
-  Object& root = copySubtree(tmpl, parent, objMap, compMap);
+  // A copy placed inside the template itself would be copied again while the copy walks
+  // the template's children: copy it free-standing and attach it afterwards.
+  bool insideTemplate = false;
+  for (const Object* a = parent; a; a = a->parent_)
+    if (a == &tmpl) insideTemplate = true;
+  Object& root = copySubtree(tmpl, insideTemplate ? nullptr : parent, objMap, compMap);
+  if (insideTemplate) root.setParent(parent, false);
   MapRemapper m(objMap, compMap);
   for (auto& [from, to] : compMap)
     for (auto& f : to->typeInfo().fields)
@@ -255,7 +293,10 @@ void World::destroyNow(Object* root) {
     sib.erase(std::remove(sib.begin(), sib.end(), root), sib.end());
     root->parent_ = nullptr;
   }
-  for (Object* o : subtree) o->dead_ = true;
+  for (Object* o : subtree) {
+    o->dead_ = true;
+    o->retireHandle();  // later destroy hooks of this flush see it gone already
+  }
   deadCount_ += subtree.size();
 }
 
@@ -270,12 +311,12 @@ void World::releaseDead() {
 }
 
 void World::flushDestroys() {
-  while (!destroyQueue_.empty()) {
-    std::vector<Object*> q;
-    q.swap(destroyQueue_);
-    for (Object* o : q)
-      if (!o->dead_) destroyNow(o);  // may have gone with an ancestor already
+  // Destroy hooks may queue more; they join the end of this same flush.
+  for (size_t i = 0; i < destroyQueue_.size(); ++i) {
+    Object* o = destroyQueue_[i];
+    if (!o->dead_) destroyNow(o);  // may have gone with an ancestor already
   }
+  destroyQueue_.clear();
   releaseDead();
 }
 
@@ -288,7 +329,7 @@ void World::tagIndexAdd(Object* o) {
 }
 
 void World::tagIndexRemove(Object* o, const std::string& tag) {
-  auto t = tags_.find(tag);
+  auto t = tags_.find(std::string_view(tag));
   if (t == tags_.end()) return;
   auto& v = t->second.active;
   auto it = std::lower_bound(v.begin(), v.end(), o, [](Object* a, Object* b) { return a->seq_ < b->seq_; });
@@ -302,18 +343,18 @@ void World::tagChanged(Object* o, const std::string& oldTag) {
 }
 
 Object* World::findWithTag(std::string_view tag) const {
-  auto it = tags_.find(std::string(tag));
+  auto it = tags_.find(tag);
   if (it == tags_.end() || it->second.active.empty()) return nullptr;
   return it->second.active.front();
 }
 
 std::vector<Object*> World::findAllWithTag(std::string_view tag) const {
-  auto it = tags_.find(std::string(tag));
+  auto it = tags_.find(tag);
   return it == tags_.end() ? std::vector<Object*>{} : it->second.active;
 }
 
 size_t World::countWithTag(std::string_view tag) const {
-  auto it = tags_.find(std::string(tag));
+  auto it = tags_.find(tag);
   return it == tags_.end() ? 0 : it->second.active.size();
 }
 
@@ -401,6 +442,10 @@ void World::performLoad(const SceneDef* def, std::shared_ptr<AsyncLoad> handle) 
 void World::loadSceneNow(int buildIndex) {
   const SceneDef* d = scenes_.find(buildIndex);
   if (!d) { log_.write("load: no scene with build index " + std::to_string(buildIndex)); return; }
+  if (inFrame_) {  // tearing the scene down under a running pass would free what it walks
+    pendingScene_ = std::make_unique<PendingScene>(PendingScene{d, nullptr});
+    return;
+  }
   pendingScene_.reset();
   performLoad(d, nullptr);
 }
@@ -441,8 +486,10 @@ void World::step(float unscaledDt) {
   scheduler_.runPass(time_.frameCount);
 
   lateUpdates_.running = true;
+  // A component woken after the starts of this frame (by a timed call, say) gets its
+  // start next frame before any per-frame hook.
   for (size_t i = 0, n = lateUpdates_.items.size(); i < n; ++i)
-    if (Component* c = lateUpdates_.items[i]) c->lateUpdate();
+    if (Component* c = lateUpdates_.items[i]; c && c->started_) c->lateUpdate();
   lateUpdates_.running = false;
   lateUpdates_.flush();
 
@@ -450,12 +497,12 @@ void World::step(float unscaledDt) {
 
   scheduler_.runEndOfFrame();
   if (!delayedDestroys_.empty()) {
-    std::vector<DelayedDestroy> keep;
+    size_t keep = 0;
     for (auto& d : delayedDestroys_) {
       if (d.due <= time_.time) destroy(d.obj.get());
-      else if (d.obj) keep.push_back(d);
+      else if (d.obj) delayedDestroys_[keep++] = d;
     }
-    delayedDestroys_.swap(keep);
+    delayedDestroys_.resize(keep);
   }
   flushDestroys();
   if (pendingScene_) {

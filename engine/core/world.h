@@ -94,7 +94,7 @@ class World {
   Time& time() { return time_; }
   const Time& time() const { return time_; }
   float timeScale() const { return time_.timeScale; }
-  void setTimeScale(float s) { time_.timeScale = s < 0 ? 0 : s; }
+  void setTimeScale(float s) { time_.timeScale = s > 0 ? s : 0; }  // negative or NaN: 0
 
   // ---- frame ----
   void step(float unscaledDt);
@@ -109,7 +109,8 @@ class World {
   bool sceneLoadPending() const { return pendingScene_ != nullptr; }
   int sceneIndex() const { return sceneIndex_; }
   const std::string& sceneName() const { return sceneName_; }
-  // Loads now, outside a frame (start-up, tests, the scenario runner).
+  // Loads now, outside a frame (start-up, tests, the scenario runner); inside a frame
+  // it waits for the end of the frame like loadScene().
   void loadSceneNow(int buildIndex);
   // Builds objects with hooks held back until the end (used by scene builders and tests).
   void beginBuild();
@@ -143,6 +144,11 @@ class World {
   struct TagList {
     std::vector<Object*> active;  // sorted by object sequence
   };
+  // Looks tags up by string_view without building a string.
+  struct TagHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
   struct PendingScene {
     const SceneDef* def;
     std::shared_ptr<AsyncLoad> handle;
@@ -161,6 +167,8 @@ class World {
   void registerObject(Object* o);
   void onActiveChanged(Object* o);
   void propagate(Object* o, bool parentActive);
+  void markActive(Object* o, bool parentActive, std::vector<Object*>& flipped);
+  void runActivationHooks(const std::vector<Object*>& flipped, bool now);
   void componentLive(Component* c, bool live);
   void componentAdded(Component* c, bool upd, bool late);
   void tagChanged(Object* o, const std::string& oldTag);
@@ -180,7 +188,7 @@ class World {
   World* previous_ = nullptr;
   std::vector<std::unique_ptr<Object>> objects_;  // owned; order = creation order
   std::unordered_map<const TypeInfo*, std::vector<Component*>> byType_;
-  std::unordered_map<std::string, TagList> tags_;
+  std::unordered_map<std::string, TagList, TagHash, std::equal_to<>> tags_;
   HookList updates_, lateUpdates_;
   std::vector<Component*> pendingStart_;
   std::vector<Object*> destroyQueue_;

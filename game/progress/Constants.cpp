@@ -6,6 +6,9 @@
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
 #include "game/progress/keys.h"
+#include "game/store/BuyCoins.h"
+#include "game/store/StoreManager.h"
+#include "game/ui/GenericPopup.h"
 
 eng::PrefStore& Constants::prefs() { return eng::World::current().prefs(); }
 
@@ -63,3 +66,22 @@ bool Constants::isXpReached(int xplevel) { return isUnLockAll() || playerLevel()
 
 int Constants::UnlockedLevels() { return prefs().getInt(keys::Unlocked.name, keys::Unlocked.absent); }
 void Constants::UnlockedLevels(int value) { prefs().setInt(keys::Unlocked.name, value); }
+
+void Constants::RewardedAd(std::string _rewardType, int _reward) {
+  (void)_reward;
+  eng::World& world = eng::World::current();
+  if (_rewardType == "inApp") {
+    if (BuyCoins* coins = BuyCoins::instance.get()) coins->RewardVideo();
+  } else if (_rewardType == "freecash") {
+    constexpr int kFreeCash = 200;
+    long long cash = (long long)prefs().getInt(keys::TotalCash.name, keys::TotalCash.absent) + kFreeCash;
+    prefs().setInt(keys::TotalCash.name, int(std::min<long long>(cash, std::numeric_limits<int>::max())));
+    if (StoreManager* store = StoreManager::instance.get()) store->UpdateCash();
+    if (GenericPopup* popup = GenericPopup::instance.get())
+      popup->ShowPopup("complete", "CONGRATULATIONS", "Free Cash Rewarded Successfully", false);
+  } else if (_rewardType == "Continue" || _rewardType == "Cash") {
+    world.log().write("Video Complete" + _rewardType);
+  }
+  // A caller may have paused the game while the ad played.
+  world.setTimeScale(1);
+}

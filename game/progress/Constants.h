@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 namespace eng { class PrefStore; }
 
@@ -32,6 +33,8 @@ class Constants {
   static bool isXpReached(int xplevel);
   static int UnlockedLevels();
   static void UnlockedLevels(int value);
+  // Grants a watched rewarded video by its reward type; the amount is not read here.
+  static void RewardedAd(std::string _rewardType, int _reward);
 
  private:
   static eng::PrefStore& prefs();

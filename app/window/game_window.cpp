@@ -1,0 +1,264 @@
+#include "app/window/game_window.h"
+
+#include <SDL.h>
+#include <stb_image_write.h>
+
+#include <charconv>
+#include <chrono>
+#include <iostream>
+
+#include "app/session.h"
+#include "app/window/player_driver.h"
+#include "app/window/sdl_audio.h"
+#include "app/window/sdl_input.h"
+#include "app/window/ui_renderer.h"
+#include "content/art/sounds.h"
+#include "engine/audio/audio.h"
+#include "engine/core/world.h"
+#include "engine/ui/ui_input.h"
+
+namespace app {
+
+struct GameWindow::Impl {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  bool sdlUp = false;
+  GlRenderer gl;
+  UiRenderer ui;
+  SdlInput input;
+  PlayerDriver driver;
+  eng::UiInputSystem* uiInput = nullptr;
+  ~Impl() {
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+    if (sdlUp) SDL_Quit();
+  }
+};
+
+bool parseWindowSize(const std::string& s, int& w, int& h) {
+  auto x = s.find('x');
+  if (x == std::string::npos) return false;
+  auto num = [](std::string_view v, int& out) {
+    auto r = std::from_chars(v.data(), v.data() + v.size(), out);
+    return !v.empty() && r.ec == std::errc() && r.ptr == v.data() + v.size() && out >= 64 && out <= 16384;
+  };
+  return num(std::string_view(s).substr(0, x), w) && num(std::string_view(s).substr(x + 1), h);
+}
+
+std::string noDisplayHelp(const std::string& why) {
+  return "haulroad: no window with OpenGL ES 3 could be opened here (" + why +
+         ").\n"
+         "  Play without a display:     haulroad --headless\n"
+         "  Render a frame offscreen:   SDL_VIDEODRIVER=offscreen haulroad --screenshot out.png\n";
+}
+
+GameWindow::GameWindow() : impl_(std::make_unique<Impl>()) {}
+GameWindow::~GameWindow() = default;
+
+bool GameWindow::open(const WindowConfig& cfg, std::string* error) {
+  // Fingers arrive as touches of their own; no copies as mouse events.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (cfg.offscreen && !SDL_getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    *error = std::string("SDL video: ") + SDL_GetError();
+    return false;
+  }
+  impl_->sdlUp = true;
+  // SDL falls back to an invisible driver when there is no display: a window nobody
+  // sees is no window.
+  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (!cfg.offscreen && (driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+    *error = "no display (SDL chose its " + driver + " driver)";
+    return false;
+  }
+  if (!cfg.offscreen) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gl::kEs ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, gl::kContextMajor);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gl::kContextMinor);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (cfg.offscreen) flags |= SDL_WINDOW_HIDDEN;
+  else flags |= SDL_WINDOW_RESIZABLE;
+  if (cfg.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  impl_->window = SDL_CreateWindow("Haulroad", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, cfg.width, cfg.height,
+                                   flags);
+  if (!impl_->window) {
+    *error = std::string("SDL window: ") + SDL_GetError();
+    return false;
+  }
+  impl_->context = SDL_GL_CreateContext(impl_->window);
+  if (!impl_->context) {
+    *error = std::string("GL ES 3 context: ") + SDL_GetError();
+    return false;
+  }
+  SDL_GL_MakeCurrent(impl_->window, impl_->context);
+  SDL_GL_SetSwapInterval(cfg.vsync && !cfg.offscreen ? 1 : 0);
+  SDL_GL_GetDrawableSize(impl_->window, &pixW_, &pixH_);
+  if (pixW_ <= 0 || pixH_ <= 0) { pixW_ = cfg.width; pixH_ = cfg.height; }
+  std::string note;
+  if (!impl_->gl.init(error) || !impl_->ui.init(error, &note)) return false;
+  if (!note.empty()) std::cerr << note << "\n";
+  return true;
+}
+
+void GameWindow::attach(eng::World& w, bool withAudio) {
+  auto* ui = w.system<eng::UiInputSystem>();
+  if (!ui) ui = &w.addSystem(std::make_unique<eng::UiInputSystem>());
+  impl_->uiInput = ui;
+  ui->setScreen({float(pixW_), float(pixH_)});
+  eng::AudioSystem& audio = eng::audio(w);
+  ui->onClick = [&audio](eng::Button&) { audio.playOneShot(content::art::uiClickClip(), 0.6f); };
+  if (withAudio) {
+    std::string why;
+    if (auto backend = openSdlAudio(audio.mixer(), &why)) audio.setBackend(std::move(backend));
+    else {
+      w.log().write("audio: no device (" + why + "); the game runs silent");
+      std::cerr << "haulroad: no audio device (" << why << "); the game runs silent\n";
+    }
+  }
+}
+
+bool GameWindow::pumpEvents(eng::World& w) {
+  int winW = 0, winH = 0;
+  SDL_GetWindowSize(impl_->window, &winW, &winH);
+  SDL_GL_GetDrawableSize(impl_->window, &pixW_, &pixH_);
+  impl_->input.setSizes(winW, winH, pixW_, pixH_);
+  if (impl_->uiInput) impl_->uiInput->setScreen({float(pixW_), float(pixH_)});
+  impl_->input.beginFrame(w.input());
+  bool open = true;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) open = false;
+    else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pauseOnFocusLoss(w);
+    else if (e.type == SDL_APP_WILLENTERBACKGROUND) pauseOnFocusLoss(w);
+    else impl_->input.handle(e, w.input());
+  }
+  impl_->input.endFrame(w.input());
+  return open;
+}
+
+void GameWindow::drive(eng::World& w) { impl_->driver.apply(w, impl_->input.gamepad()); }
+
+void GameWindow::render(eng::World& w) {
+  impl_->gl.renderScene(w, pixW_, pixH_);
+  auto t = std::chrono::steady_clock::now();
+  impl_->ui.render(w, impl_->uiInput, impl_->gl, pixW_, pixH_);
+  stats_ = impl_->gl.stats();
+  stats_.drawCalls += impl_->ui.drawCalls();
+  stats_.submitMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+}
+
+void GameWindow::present() { SDL_GL_SwapWindow(impl_->window); }
+
+std::vector<uint8_t> GameWindow::readPixels(int& w, int& h) {
+  w = pixW_;
+  h = pixH_;
+  std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  // GL rows run bottom to top.
+  std::vector<uint8_t> flipped(px.size());
+  size_t row = size_t(w) * 4;
+  for (int y = 0; y < h; ++y)
+    std::copy_n(&px[size_t(h - 1 - y) * row], row, &flipped[size_t(y) * row]);
+  return flipped;
+}
+
+namespace {
+
+bool windowConfig(const Options& o, WindowConfig& cfg) {
+  if (!o.size.empty() && !parseWindowSize(o.size, cfg.width, cfg.height)) {
+    std::cerr << "haulroad: --size takes WIDTHxHEIGHT between 64 and 16384, e.g. 1280x720, not " << o.size << "\n";
+    return false;
+  }
+  cfg.fullscreen = o.fullscreen;
+  return true;
+}
+
+// The scene a screenshot starts in: --scene by index or name; the gameplay scene when
+// only --level is given; the start scene otherwise.
+bool pickScene(eng::World& w, const Options& o, int& index) {
+  if (o.scene.empty()) { index = o.level > 0 ? 2 : 0; return true; }
+  int n = 0;
+  auto r = std::from_chars(o.scene.data(), o.scene.data() + o.scene.size(), n);
+  if (r.ec == std::errc() && r.ptr == o.scene.data() + o.scene.size()) {
+    if (w.scenes().find(n)) { index = n; return true; }
+  } else if (const eng::SceneDef* d = w.scenes().find(o.scene)) {
+    index = d->index;
+    return true;
+  }
+  std::cerr << "haulroad: --scene names no scene: " << o.scene << " (scenes:";
+  for (auto& s : w.scenes().all()) std::cerr << " " << s.index << " \"" << s.name << "\"";
+  std::cerr << ")\n";
+  return false;
+}
+
+}  // namespace
+
+int runWindow(const Options& opts) {
+  WindowConfig cfg;
+  if (!windowConfig(opts, cfg)) return 2;
+  GameWindow win;
+  std::string error;
+  if (!win.open(cfg, &error)) {
+    std::cerr << noDisplayHelp(error);
+    return 3;
+  }
+  Session session(opts);
+  eng::World& w = session.world();
+  win.attach(w, true);
+  w.loadSceneNow(0);
+  // One frame: events, player controls, the world's step with the real frame time
+  // (the world caps a long one), then drawing and the swap (vsync paces the loop).
+  auto last = std::chrono::steady_clock::now();
+  while (!w.app().quitRequested()) {
+    if (!win.pumpEvents(w)) break;
+    win.drive(w);
+    auto now = std::chrono::steady_clock::now();
+    float dt = std::chrono::duration<float>(now - last).count();
+    last = now;
+    w.step(dt);
+    win.render(w);
+    win.present();
+  }
+  return 0;
+}
+
+int runScreenshot(const Options& opts) {
+  WindowConfig cfg;
+  if (!windowConfig(opts, cfg)) return 2;
+  cfg.offscreen = true;
+  GameWindow win;
+  std::string error;
+  if (!win.open(cfg, &error)) {
+    std::cerr << noDisplayHelp(error);
+    return 3;
+  }
+  Session session(opts);
+  eng::World& w = session.world();
+  win.attach(w, false);
+  int scene = 0;
+  if (!pickScene(w, opts, scene)) return 2;
+  w.loadSceneNow(scene);
+  long frames = opts.frames >= 0 ? opts.frames : 60;
+  for (long i = 0; i < frames; ++i) {
+    win.pumpEvents(w);
+    w.step(1.0f / 60.0f);
+  }
+  win.render(w);
+  int width = 0, height = 0;
+  std::vector<uint8_t> px = win.readPixels(width, height);
+  if (!stbi_write_png(opts.screenshot.c_str(), width, height, 4, px.data(), width * 4)) {
+    std::cerr << "haulroad: could not write the screenshot to " << opts.screenshot << "\n";
+    return 1;
+  }
+  const FrameStats& s = win.stats();
+  std::cout << "screenshot " << opts.screenshot << ": " << width << "x" << height << ", scene " << w.sceneIndex()
+            << " \"" << w.sceneName() << "\", " << s.drawCalls << " draw calls, " << s.triangles << " triangles\n";
+  return 0;
+}
+
+}  // namespace app

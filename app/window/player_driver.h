@@ -1,0 +1,23 @@
+// Keyboard and gamepad into the player's truck: arrows or WASD drive, space is the
+// handbrake, E starts or stops the engine. Writes the controls only while a key or the
+// pad is in use (and once more when they are let go), so on-screen pedals keep working.
+#pragma once
+
+#include "app/window/sdl_input.h"
+
+namespace eng { class World; }
+
+namespace app {
+
+class PlayerDriver {
+ public:
+  void apply(eng::World& w, const GamepadState& pad);
+
+ private:
+  bool wasDriving_ = false;
+};
+
+// Losing the window focus opens the pause menu during play.
+void pauseOnFocusLoss(eng::World& w);
+
+}  // namespace app

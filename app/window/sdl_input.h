@@ -1,0 +1,42 @@
+// SDL events into the engine's input: keys by lower-case name (Esc and the Android
+// back key are "back"), the mouse as finger 0 plus the "Mouse X", "Mouse Y" and
+// "Mouse ScrollWheel" axes, touches with their phases, and the first game controller.
+#pragma once
+
+#include <SDL.h>
+
+#include <map>
+
+#include "engine/input/input.h"
+
+namespace app {
+
+struct GamepadState {
+  bool connected = false;
+  float throttle = 0, brake = 0, steer = 0;
+  bool handbrake = false;
+};
+
+class SdlInput {
+ public:
+  ~SdlInput();
+  // Starts a frame: forgets last frame's edges and ended touches.
+  void beginFrame(eng::Input& in);
+  // Handles one event; returns false for events it does not use.
+  bool handle(const SDL_Event& e, eng::Input& in);
+  // Ends the frame's event pass: hands the touches to the input.
+  void endFrame(eng::Input& in);
+  // Window size in points and drawable pixels (touches are in pixels, origin bottom-left).
+  void setSizes(int winW, int winH, int pixW, int pixH) { winW_ = winW; winH_ = winH; pixW_ = pixW; pixH_ = pixH; }
+  const GamepadState& gamepad() const { return pad_; }
+
+ private:
+  eng::Vec2 toPixels(float x, float y) const;
+  void touch(int id, eng::Vec2 p, eng::TouchPhase phase);
+  std::map<int, eng::Touch> touches_;
+  int winW_ = 1, winH_ = 1, pixW_ = 1, pixH_ = 1;
+  SDL_GameController* controller_ = nullptr;
+  GamepadState pad_;
+};
+
+}  // namespace app

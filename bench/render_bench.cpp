@@ -1,0 +1,91 @@
+// A gameplay frame's cost, offscreen at 1280x720 and quality 4: draw calls and
+// triangles per frame, CPU time of the engine and game step and of render submission
+// (culling and batching plus GL calls; median and worst), and peak memory.
+// Targets: 150 draw calls, 150k triangles, 4 ms CPU, 300 MB.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+#include <vector>
+
+#include "app/session.h"
+#include "app/window/game_window.h"
+#include "game/menu/SelectLevel.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+double worst(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
+
+void frames(benchmark::State& state, int scene, int level) {
+  app::GameWindow win;
+  app::WindowConfig cfg;
+  cfg.offscreen = true;
+  std::string error;
+  if (!win.open(cfg, &error)) {
+    state.SkipWithError(("no offscreen GL ES 3: " + error).c_str());
+    return;
+  }
+  app::Options opts;
+  opts.dataDir = "/tmp/haulroad-render-bench";
+  opts.freshData = true;
+  opts.level = level;
+  app::Session session(opts);
+  eng::World& w = session.world();
+  win.attach(w, false);
+  w.app().setQualityLevel(4);
+  w.loadSceneNow(scene);
+  for (int i = 0; i < 30; ++i) w.step(1.0f / 60);  // settle: starts, first uploads
+
+  std::vector<double> step, cull, submit, total;
+  double draws = 0, tris = 0, maxDraws = 0, maxTris = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    win.pumpEvents(w);
+    w.step(1.0f / 60);
+    auto t1 = Clock::now();
+    win.render(w);
+    win.present();
+    const app::FrameStats& s = win.stats();
+    step.push_back(ms(t0, t1));
+    cull.push_back(s.cullMs);
+    submit.push_back(s.cullMs + s.submitMs);
+    total.push_back(ms(t0, t1) + s.cullMs + s.submitMs);
+    draws += s.drawCalls;
+    tris += double(s.triangles);
+    maxDraws = std::max(maxDraws, double(s.drawCalls));
+    maxTris = std::max(maxTris, double(s.triangles));
+  }
+  double n = double(step.size());
+  rusage ru{};
+  getrusage(RUSAGE_SELF, &ru);
+  state.counters["draw_calls"] = draws / n;
+  state.counters["draw_calls_max"] = maxDraws;
+  state.counters["triangles"] = tris / n;
+  state.counters["triangles_max"] = maxTris;
+  state.counters["step_ms_median"] = median(step);
+  state.counters["step_ms_worst"] = worst(step);
+  state.counters["render_cpu_ms_median"] = median(submit);
+  state.counters["render_cpu_ms_worst"] = worst(submit);
+  state.counters["cull_ms_median"] = median(cull);
+  state.counters["cpu_ms_median"] = median(total);
+  state.counters["cpu_ms_worst"] = worst(total);
+  state.counters["peak_rss_mb"] = double(ru.ru_maxrss) / 1024.0;
+}
+
+void BM_GameplayFrames(benchmark::State& state) { frames(state, 2, int(state.range(0))); }
+void BM_RenderSandboxFrames(benchmark::State& state) { frames(state, 97, int(state.range(0))); }
+
+}  // namespace
+
+BENCHMARK(BM_GameplayFrames)->Arg(1)->Arg(16)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderSandboxFrames)->Arg(1)->Arg(16)->Iterations(300)->Unit(benchmark::kMillisecond);

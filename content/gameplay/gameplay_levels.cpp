@@ -1,0 +1,189 @@
+// The per-level content of the gameplay scene, built from the level files: mission
+// objects under LevelsData, start markers under playerpositions, checkpoints and
+// counting volumes under RespawnPoints. Every level is built, hidden; the controller
+// shows the one being played.
+#include <cstdio>
+
+#include "content/gameplay/gameplay_parts.h"
+#include "content/gameplay/level_route.h"
+#include "engine/core/world.h"
+#include "engine/physics/physics.h"
+#include "game/missions/EndTrigger.h"
+#include "game/missions/ObjectDestroyer.h"
+#include "game/missions/RespawnBus.h"
+#include "game/missions/SpotPoint.h"
+#include "game/missions/StartTrigger.h"
+#include "game/missions/cargo_slots.h"
+#include "game/play/FinishLine.h"
+#include "game/play/Manager.h"
+
+namespace content::gameplay {
+namespace {
+
+struct Looks {
+  eng::MaterialPtr beacon = colourMaterial("beacon", 0xffd23aa0);
+  eng::MaterialPtr yard = colourMaterial("yard", 0x9c9484ff);
+  eng::MaterialPtr pile = colourMaterial("cargo pile", 0x8a6a40ff);
+  eng::MaterialPtr rock = colourMaterial("rock", 0x6d675fff);
+  eng::MaterialPtr fence = colourMaterial("fence", 0xb07a3aff);
+  eng::MaterialPtr finish = colourMaterial("finish", 0xf0f0f0ff);
+  eng::MaterialPtr machine = colourMaterial("machine", 0xe08a1aff);
+};
+
+void place(eng::Object& o, const LevelPose& p) {
+  o.transform().setPosition(p.position);
+  o.transform().setRotation(eng::Quat::fromEulerDegrees({0, p.yaw, 0}));
+}
+
+eng::BoxCollider& trigger(eng::Object& o, eng::Vec3 size) {
+  auto& c = o.add<eng::BoxCollider>();
+  c.isTrigger = true;
+  c.size = size;
+  c.center = {0, size.y / 2, 0};
+  return c;
+}
+
+// A yard beside the road with a beacon above the point.
+void dressPoint(eng::World& w, eng::Object& point, const Looks& looks) {
+  boxObject(w, "Yard", &point, {16, 0.06f, 14}, looks.yard).transform().setLocalPosition({kRoadWidth / 2 + 7, 0.03f, 0});
+}
+
+void buildMissions(eng::World& w, eng::Object& level, const LevelData& d, const Looks& looks) {
+  eng::Object& startPhase = w.create("StartPhase", &level);
+  boxObject(w, "Beacon", &startPhase, {1, 12, 1}, looks.beacon)
+      .transform().setPosition(d.loading.position + eng::Vec3{0, 8, 0});
+
+  eng::Object& loading = w.create("LoadingPoint", &level);
+  place(loading, d.loading);
+  if (cargo::slotForTag(d.cargo) >= 0) loading.setTag(d.cargo);
+  trigger(loading, {kRoadWidth + 2, 4, 6});
+  dressPoint(w, loading, looks);
+  auto& st = loading.add<StartTrigger>();
+  eng::Object& waiting = boxObject(w, "Waiting", &loading, {kRoadWidth, 0.08f, 6}, looks.beacon);
+  waiting.transform().setLocalPosition({0, 0.05f, 0});
+  eng::Object& pile = boxObject(w, "CargoPile", &loading, {3, 1.6f, 6}, looks.pile);
+  pile.transform().setLocalPosition({kRoadWidth / 2 + 5, 0.8f, 0});
+  eng::Object& view = w.create("LoadingView", &loading);
+  view.transform().setLocalPosition({kRoadWidth + 10, 8, -14});
+  view.transform().setLocalRotation(eng::Quat::fromEulerDegrees({25, 215, 0}));
+  view.add<eng::Camera>().depth = 1;
+  view.setActive(false);
+  st.ObjectToUnLoad = &pile;
+  st.FadeCamera = &view;
+  st.levelsData = &startPhase;
+  st.waitinq = &waiting;
+  if (d.cutscene) {
+    eng::Object& crane = boxObject(w, "Cutscene", &loading, {1, 9, 1}, looks.machine);
+    crane.transform().setLocalPosition({kRoadWidth / 2 + 2, 4.5f, 3});
+    crane.setActive(false);
+    st.cutscene = &crane;
+  }
+
+  // From loading on: the way to the delivery point, then to the parking and finish line.
+  eng::Object& deliveryPhase = w.create("DeliveryPhase", &level);
+  deliveryPhase.setActive(false);
+  st.parkingData = &deliveryPhase;
+  eng::Object& toDelivery = w.create("ToDelivery", &deliveryPhase);
+  boxObject(w, "Beacon", &toDelivery, {1, 12, 1}, looks.beacon)
+      .transform().setPosition(d.delivery.position + eng::Vec3{0, 8, 0});
+  eng::Object& delivery = w.create("DeliveryPoint", &deliveryPhase);
+  place(delivery, d.delivery);
+  trigger(delivery, {kRoadWidth + 2, 4, 6});
+  dressPoint(w, delivery, looks);
+  auto& et = delivery.add<EndTrigger>();
+  eng::Object& dropped = boxObject(w, "DeliveredCargo", &delivery, {3, 1.6f, 6}, looks.pile);
+  dropped.transform().setLocalPosition({kRoadWidth / 2 + 5, 0.8f, 0});
+  dropped.setActive(false);
+  eng::Object& scene = boxObject(w, "UnloadingScene", &delivery, {2, 2.5f, 3}, looks.machine);
+  scene.transform().setLocalPosition({kRoadWidth / 2 + 2.5f, 1.25f, 3});
+  scene.setActive(false);
+  et.ObjectToLoad = &dropped;
+  et.levelsData = &toDelivery;
+  et.endScene = &scene;
+
+  eng::Object& parking = w.create("Parking", &deliveryPhase);
+  parking.setActive(false);
+  et.parkingData = &parking;
+  eng::Object& area = boxObject(w, "ParkingArea", &parking, {kRoadWidth + 4, 0.05f, 16}, looks.yard);
+  place(area, d.parking);
+  eng::Object& finish = w.create("FinishLine", &parking);
+  place(finish, d.finish);
+  trigger(finish, {kRoadWidth + 2, 4, 2});
+  finish.add<FinishLine>();
+  boxObject(w, "Banner", &finish, {kRoadWidth + 2, 0.6f, 0.3f}, looks.finish).transform().setLocalPosition({0, 5, 0});
+
+  eng::Object& hazards = w.create("Hazards", &level);
+  int n = 0;
+  for (const LevelHazard& h : d.hazards) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%s%d", h.kind == "failed" ? "FailedGround" : h.kind == "water" ? "Water" : "Destroyer", n++);
+    // The origin sits on the ground, so a truck put at the hazard stands inside it.
+    eng::Object& o = w.create(name, &hazards);
+    o.transform().setPosition(h.position);
+    o.transform().setRotation(eng::Quat::fromEulerDegrees({0, h.yaw, 0}));
+    if (h.kind != "water")
+      boxObject(w, "Look", &o, h.size, h.kind == "failed" ? looks.rock : looks.fence)
+          .transform().setLocalPosition({0, h.size.y / 2, 0});
+    auto& c = o.add<eng::BoxCollider>();
+    c.size = h.size;
+    c.center = {0, h.size.y / 2, 0};
+    if (h.kind == "failed") {
+      o.setTag("failed");
+    } else if (h.kind == "water") {
+      o.setTag("water");
+      c.isTrigger = true;
+    } else {
+      c.isTrigger = true;
+      o.add<ObjectDestroyer>();
+    }
+  }
+
+  w.create("Route", &level).add<LevelRoute>().points = d.route;
+}
+
+void buildCheckpoints(eng::World& w, eng::Object& group, const LevelData& d, const Trucks& trucks) {
+  int n = 0;
+  for (const LevelPose& p : d.checkpoints) {
+    eng::Object& cp = w.create("Checkpoint" + std::to_string(n++), &group);
+    place(cp, p);
+    trigger(cp, {kRoadWidth + 2, 4, 4});
+    cp.add<SpotPoint>().playerPrefabs = trucks.templates;
+  }
+  n = 0;
+  for (const LevelPose& p : d.respawnPoints) {
+    eng::Object& rp = w.create("RespawnCounter" + std::to_string(n++), &group);
+    place(rp, p);
+    rp.setTag("respawn");
+    trigger(rp, {kRoadWidth + 2, 4, 2});
+    rp.add<RespawnBus>();
+  }
+}
+
+}  // namespace
+
+void buildLevels(eng::World& w, Manager& m, const Trucks& trucks) {
+  const Looks looks;
+  eng::Object& levels = w.create("LevelsData");
+  eng::Object& starts = w.create("playerpositions");
+  eng::Object& respawns = w.create("RespawnPoints");
+  const auto& files = shippedLevels();
+  for (size_t i = 0; i < files.size(); ++i) {
+    const LevelFile& f = files[i];
+    for (const std::string& e : f.errors) w.log().write("Level data: " + e);
+    char name[16];
+    std::snprintf(name, sizeof name, "Level%02d", int(i + 1));
+    eng::Object& level = w.create(name, &levels);
+    level.setActive(false);
+    buildMissions(w, level, f.data, looks);
+    eng::Object& start = w.create(std::string("Start") + (name + 5), &starts);
+    place(start, f.data.start);
+    eng::Object& group = w.create(name, &respawns);
+    group.setActive(false);
+    buildCheckpoints(w, group, f.data, trucks);
+  }
+  m.LevelsData = &levels;
+  m.playerpositions = &starts;
+  m.RespawnPoints = &respawns;
+}
+
+}  // namespace content::gameplay

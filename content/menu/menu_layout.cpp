@@ -1,0 +1,180 @@
+// Where the menu's widgets sit on screen, in reference pixels of a 1280 x 720 canvas.
+// Kept apart from the widget tree (menu_ui.cpp): this file only places what exists.
+#include <initializer_list>
+#include <string>
+
+#include "content/menu/menu_scene.h"
+#include "engine/core/object.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/widgets.h"
+
+namespace content {
+namespace {
+
+using eng::Vec2;
+
+constexpr Vec2 kCentre{0.5f, 0.5f}, kTop{0.5f, 1}, kBottom{0.5f, 0}, kLeft{0, 0.5f}, kRight{1, 0.5f};
+constexpr Vec2 kTopLeft{0, 1}, kTopRight{1, 1}, kBottomLeft{0, 0}, kBottomRight{1, 0};
+
+eng::Object* at(eng::Object* root, const std::string& path) {
+  eng::Object* o = root;
+  size_t from = 0;
+  while (o && from <= path.size()) {
+    size_t slash = path.find('/', from);
+    std::string name = path.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
+    o = o->findChild(name);
+    if (slash == std::string::npos) break;
+    from = slash + 1;
+  }
+  return o;
+}
+
+eng::RectTransform* rect(eng::Object* o) {
+  if (!o) return nullptr;
+  if (auto* r = o->get<eng::RectTransform>()) return r;
+  return &o->add<eng::RectTransform>();
+}
+
+void place(eng::Object* root, const std::string& path, Vec2 anchor, Vec2 pos, Vec2 size) {
+  if (auto* r = rect(at(root, path))) r->place(anchor, pos, size);
+}
+void stretch(eng::Object* root, const std::string& path) {
+  if (auto* r = rect(at(root, path))) r->stretch();
+}
+// A column (step.y) or a row (step.x) of equal boxes from `first` on.
+void line(eng::Object* root, std::initializer_list<const char*> paths, Vec2 anchor, Vec2 first, Vec2 step,
+          Vec2 size) {
+  Vec2 p = first;
+  for (const char* path : paths) {
+    place(root, path, anchor, p, size);
+    p = p + step;
+  }
+}
+// A centred dialog box with a message on top and its buttons in a row at the bottom.
+void dialog(eng::Object* canvas, const std::string& name, Vec2 size, std::initializer_list<const char*> buttons) {
+  eng::Object* d = at(canvas, name);
+  place(canvas, name, kCentre, {0, 0}, size);
+  place(d, "Message", kTop, {0, -70}, {size.x - 60, 80});
+  place(d, "Question", kTop, {0, -70}, {size.x - 60, 80});
+  float w = 200, gap = 40, total = float(buttons.size()) * w + float(buttons.size() - 1) * gap;
+  line(d, buttons, kBottom, {-total / 2 + w / 2, 60}, {w + gap, 0}, {w, 64});
+}
+
+void mainMenu(eng::Object* c) {
+  stretch(c, "MenuPanel");
+  eng::Object* m = at(c, "MenuPanel");
+  place(m, "Title", kTop, {0, -80}, {800, 90});
+  place(m, "Coins", kTopRight, {-40, -40}, {220, 50});
+  line(m, {"PlayButton", "StoreButton", "SettingButton", "ShopButton"}, kCentre, {0, 120}, {0, -80}, {340, 66});
+  line(m, {"FreeCashButton", "DailyRewardButton", "AllTrucksButton", "AllLevelsButton"}, kLeft, {60, 120},
+       {0, -80}, {300, 60});
+  line(m, {"PrivacyButton", "MoreGamesButton", "RateUsButton", "CrossPromoButton", "QuitButton"}, kBottom,
+       {-460, 50}, {230, 0}, {210, 56});
+}
+
+void settingsAndQuit(eng::Object* c) {
+  place(c, "SettingPanel", kCentre, {0, 0}, {600, 420});
+  eng::Object* s = at(c, "SettingPanel");
+  place(s, "Title", kTop, {0, -60}, {500, 60});
+  place(s, "MusicButton", kCentre, {0, 10}, {260, 90});
+  place(s, "BackButton", kBottom, {0, 60}, {200, 64});
+  dialog(c, "QuitPanel", {600, 300}, {"YesButton", "NoButton"});
+}
+
+void levelButtons(eng::Object* list) {
+  if (auto* r = rect(list)) r->stretch(0, 120, 0, 120);
+  for (size_t i = 0; i < list->childCount(); ++i) {
+    eng::Object* b = list->child(i);
+    float col = float(i % 5), row = float(i / 5);
+    rect(b)->place(kCentre, {(col - 2) * 190, (1 - row) * 150}, {150, 120});
+    stretch(b, "Frame");
+    stretch(b, "Number");
+  }
+}
+
+void levelSelection(eng::Object* c) {
+  stretch(c, "LevelSelectionPanel");
+  eng::Object* l = at(c, "LevelSelectionPanel");
+  stretch(l, "ModeSelection");
+  eng::Object* modes = at(l, "ModeSelection");
+  place(modes, "SummerButton", kCentre, {-220, 30}, {380, 240});
+  place(modes, "WinterButton", kCentre, {220, 30}, {380, 240});
+  eng::Object* winter = at(modes, "WinterButton");
+  place(winter, "LockedLevelsHint", kBottom, {0, 24}, {360, 30});
+  stretch(winter, "WinterLock");
+  place(winter, "WinterLock/UnlockButton", kBottom, {0, 70}, {240, 56});
+  place(modes, "WinterOfferButton", kCentre, {220, -140}, {380, 56});
+  place(l, "BackButton", kTopLeft, {40, -40}, {180, 60});
+  place(l, "AllLevelsButton", kTopRight, {-40, -40}, {300, 60});
+  stretch(l, "FirstMode");
+  stretch(l, "SecondMode");
+  if (eng::Object* list = at(l, "FirstMode/Levels")) levelButtons(list);
+  if (eng::Object* list = at(l, "SecondMode/Levels")) levelButtons(list);
+  place(l, "LevelsButton", kBottom, {0, 60}, {220, 64});
+  place(l, "TipsPanel", kCentre, {0, 0}, {600, 260});
+  eng::Object* tips = at(l, "TipsPanel");
+  place(tips, "Tip", kTop, {0, -70}, {540, 80});
+  place(tips, "CloseButton", kBottom, {0, 50}, {180, 60});
+}
+
+void truckStore(eng::Object* c) {
+  stretch(c, "StorePanel");
+  eng::Object* s = at(c, "StorePanel");
+  // The showroom shows through the store's panel.
+  if (auto* img = s ? s->get<eng::Image>() : nullptr) img->color = 0x00000000;
+  place(s, "Coins", kTopRight, {-40, -40}, {220, 50});
+  place(s, "NameText", kTop, {0, -50}, {600, 60});
+  place(s, "PriceText", kTop, {0, -105}, {400, 44});
+  place(s, "PreviousButton", kLeft, {40, 0}, {100, 100});
+  place(s, "NextButton", kRight, {-40, 0}, {100, 100});
+  place(s, "BuyButton", kBottom, {0, 70}, {320, 84});
+  stretch(s, "BuyButton/BuyFace");
+  stretch(s, "BuyButton/SelectFace");
+  place(s, "LockImage", kTop, {0, -190}, {110, 110});
+  place(s, "BackButton", kTopLeft, {40, -40}, {180, 60});
+  place(s, "AllTrucksButton", kBottomLeft, {40, 40}, {300, 64});
+  line(s, {"WatchVideoButton", "FreeCashButton"}, kBottomRight, {-40, 120}, {0, -80}, {260, 64});
+  place(s, "CustomizationPanel", kRight, {-170, 0}, {90, 320});
+  eng::Object* paints = at(s, "CustomizationPanel");
+  line(paints, {"Paint0", "Paint1", "Paint2", "Paint3"}, kTop, {0, -45}, {0, -76}, {64, 64});
+  place(s, "DialoguePanel", kCentre, {0, -120}, {600, 90});
+  stretch(s, "DialoguePanel/Message");
+}
+
+void overlays(eng::Object* c) {
+  stretch(c, "LoadingPanel");
+  place(at(c, "LoadingPanel"), "LoadingText", kCentre, {0, 0}, {600, 80});
+
+  place(c, "ShopPanel", kCentre, {0, 0}, {720, 560});
+  eng::Object* shop = at(c, "ShopPanel");
+  line(shop, {"FirstTwoTrucks", "LastTwoTrucks", "SummerMode", "WinterMode"}, kTop, {0, -80}, {0, -90}, {480, 70});
+  place(shop, "CloseButton", kBottom, {0, 60}, {200, 64});
+
+  dialog(c, "NotEnoughCoins", {640, 300}, {"GetCoinsButton", "CancelButton"});
+  dialog(c, "CongratsPanel", {640, 300}, {"OkButton"});
+  dialog(c, "ConfirmTrucks", {640, 300}, {"YesButton", "NoButton"});
+  dialog(c, "ConfirmLevels", {640, 300}, {"YesButton", "NoButton"});
+
+  place(c, "PurchasePanel", kCentre, {0, 0}, {860, 520});
+  eng::Object* packs = at(c, "PurchasePanel");
+  line(packs, {"Pack0", "Pack1", "Pack2"}, kCentre, {-270, 60}, {270, 0}, {240, 170});
+  for (const char* p : {"Pack0/Count", "Pack1/Count", "Pack2/Count"}) place(packs, p, kBottom, {0, 24}, {200, 36});
+  place(packs, "ConfirmationPanel", kCentre, {0, -20}, {520, 240});
+  eng::Object* confirm = at(packs, "ConfirmationPanel");
+  place(confirm, "Message", kTop, {0, -60}, {480, 70});
+  place(confirm, "WatchButton", kBottom, {0, 50}, {200, 64});
+  place(packs, "CancelButton", kBottom, {0, 50}, {200, 64});
+}
+
+}  // namespace
+
+void layoutMenuUi(eng::Object& canvas) {
+  rect(&canvas)->stretch();
+  mainMenu(&canvas);
+  settingsAndQuit(&canvas);
+  levelSelection(&canvas);
+  truckStore(&canvas);
+  overlays(&canvas);
+}
+
+}  // namespace content

@@ -1,0 +1,267 @@
+// The menu's 2D panels and the references the controller's components keep to them.
+// Layout (positions, sizes) is the window's business; this file only builds the tree.
+#include "content/menu/menu_scene.h"
+#include "content/menu/menu_settings.h"
+#include "content/menu/ui_kit.h"
+#include "game/menu/MenuScene.h"
+#include "game/menu/SelectLevel.h"
+#include "game/presentation/CameraDragger.h"
+#include "game/store/BuyCoins.h"
+#include "game/store/StoreManager.h"
+
+namespace content {
+namespace {
+
+using namespace ui_kit;
+
+constexpr const char* kMenu = "MenuScene";
+constexpr const char* kLevels = "SelectLevel";
+constexpr const char* kStore = "StoreManager";
+
+struct Ctx {
+  eng::World& w;
+  eng::Object& controller;
+  MenuScene& menu;
+  SelectLevel& levels;
+  StoreManager& store;
+  eng::Button& menuButton(const std::string& name, eng::Object& parent, const std::string& label,
+                          const std::string& method, eng::Value arg = {}) {
+    return button(w, name, &parent, label, &controller, kMenu, method, std::move(arg));
+  }
+  eng::Button& levelsButton(const std::string& name, eng::Object& parent, const std::string& label,
+                            const std::string& method, eng::Value arg = {}) {
+    return button(w, name, &parent, label, &controller, kLevels, method, std::move(arg));
+  }
+  eng::Button& storeButton(const std::string& name, eng::Object& parent, const std::string& label,
+                           const std::string& method, eng::Value arg = {}) {
+    return button(w, name, &parent, label, &controller, kStore, method, std::move(arg));
+  }
+  void balanceText(eng::Object& parent) { store.TotalCash.push_back(&text(w, "Coins", &parent, "0")); }
+};
+
+void mainMenu(Ctx& c, eng::Object& canvas) {
+  eng::Object& p = panel(c.w, "MenuPanel", &canvas);
+  c.menu.MenuPanel = &p;
+  text(c.w, "Title", &p, "HAULROAD", 48);
+  c.balanceText(p);
+  c.menuButton("PlayButton", p, "PLAY", "OnclickPlay");
+  c.menuButton("StoreButton", p, "STORE", "OnclickStore");
+  c.menuButton("SettingButton", p, "SETTINGS", "OnClickSetting");
+  c.menuButton("ShopButton", p, "SHOP", "OnClickShop");
+  c.menuButton("FreeCashButton", p, "FREE COINS", "FreeCash");
+  eng::Button& daily = c.storeButton("DailyRewardButton", p, "DAILY REWARD", "DailyReward");
+  daily.object().add<eng::Animator>().play("pulse");
+  c.menu.DailyRewardButton = &daily.object();
+  eng::Button& allTrucks = c.storeButton("AllTrucksButton", p, "ALL TRUCKS 18000", "UnlockAllTruckPanel");
+  allTrucks.object().setTag("alltrucks");
+  c.menu.allTrucksButton = &allTrucks.object();
+  eng::Button& allLevels = c.storeButton("AllLevelsButton", p, "ALL LEVELS 30000", "UnLockalllevelsPanel");
+  allLevels.object().setTag("AllLevels");
+  c.menu.allLevelsButton = &allLevels.object();
+  c.menuButton("PrivacyButton", p, "PRIVACY", "OnClickPrivacy");
+  c.menuButton("MoreGamesButton", p, "MORE GAMES", "OnClickMoreGames");
+  c.menuButton("RateUsButton", p, "RATE US", "OnClicRateUs");
+  c.menuButton("CrossPromoButton", p, "NEW GAME", "OnClickCrossPromo", 0);
+  c.menuButton("QuitButton", p, "QUIT", "ShowQuit");
+}
+
+void settings(Ctx& c, eng::Object& canvas) {
+  eng::Object& p = panel(c.w, "SettingPanel", &canvas, false);
+  c.menu.SettingPanel = &p;
+  text(c.w, "Title", &p, "SETTINGS", 36);
+  eng::Button& sound = c.menuButton("MusicButton", p, "SOUND", "music");
+  c.menu.Musicbtn = sound.object().get<eng::Image>();
+  c.menu.MusicSoundOnOff = {sprite("sound_on", 0x40c060ff), sprite("sound_off", 0x808080ff)};
+  sound.object().get<eng::Image>()->sprite = c.menu.MusicSoundOnOff[0];
+  c.menuButton("BackButton", p, "BACK", "ShowMenu");
+}
+
+void quitDialog(Ctx& c, eng::Object& canvas) {
+  eng::Object& p = panel(c.w, "QuitPanel", &canvas, false);
+  c.menu.QuitPanel = &p;
+  text(c.w, "Question", &p, "Do you want to quit?");
+  c.menuButton("YesButton", p, "YES", "OnClickYES");
+  c.menuButton("NoButton", p, "NO", "OnClickNO");
+}
+
+// A level button: Button + Image, child 0 a frame, child 1 the number (hidden while locked).
+eng::Object& levelButton(Ctx& c, eng::Object& list, int i, int level, const eng::SpritePtr& locked) {
+  eng::Object& b = c.w.create("Level" + std::to_string(i + 1), &list);
+  b.add<eng::Image>().sprite = locked;
+  eng::Button& button = b.add<eng::Button>();
+  button.interactable = false;
+  button.addListener(&c.controller, kLevels, "OnClickLevel", level);
+  c.w.create("Frame", &b).add<eng::Image>().color = 0xffffff40;
+  eng::Object& number = c.w.create("Number", &b);
+  number.add<eng::Text>().text = std::to_string(i + 1);
+  number.setActive(false);
+  return b;
+}
+
+void levelSelection(Ctx& c, eng::Object& canvas) {
+  eng::Object& p = panel(c.w, "LevelSelectionPanel", &canvas, false);
+  c.menu.LevelSelectionPanel = &p;
+  SelectLevel& s = c.levels;
+  s.unlocked = sprite("level_unlocked", 0x3a9a5aff);
+  eng::SpritePtr locked = sprite("level_locked", 0x55555fff);
+
+  eng::Object& modes = c.w.create("ModeSelection", &p);
+  s.ModeSlection = &modes;
+  c.levelsButton("SummerButton", modes, "SUMMER", "OnClickFirstMode");
+  // The winter button starts locked: child 0 tells what is still closed, the lock overlay
+  // sells access.
+  eng::Object& winter = c.w.create("WinterButton", &modes);
+  winter.add<eng::Image>().color = 0x6aa0d8ff;
+  eng::Button& winterButton = winter.add<eng::Button>();
+  winterButton.interactable = false;
+  winterButton.addListener(&c.controller, kLevels, "OnClickSecondMode");
+  text(c.w, "LockedLevelsHint", &winter, "Finish summer levels to open more", 16);
+  text(c.w, "Label", &winter, "WINTER");
+  eng::Object& lock = c.w.create("WinterLock", &winter);
+  lock.setTag("lockwinter");
+  lock.add<eng::Image>().sprite = sprite("lock", 0x000000a0);
+  c.storeButton("UnlockButton", lock, "UNLOCK 10000", "UnLockWinterlock");
+  s.WinterMode = &winter;
+  s.winterLock = &lock;
+  c.store.winterBtn = &c.storeButton("WinterOfferButton", modes, "ALL WINTER LEVELS 20000", "UnLockWinterMode").object();
+
+  s.AllLevelsButton = &c.storeButton("AllLevelsButton", p, "ALL LEVELS 30000", "UnLockalllevelsPanel").object();
+  c.levelsButton("BackButton", p, "BACK", "onClickBack");
+
+  eng::Object& first = c.w.create("FirstMode", &p);
+  first.setActive(false);
+  s.firstMode = &first;
+  eng::Object& list1 = c.w.create("Levels", &first);
+  s.levelspanel = &list1;
+  eng::Object& second = c.w.create("SecondMode", &p);
+  second.setActive(false);
+  s.SecondMode = &second;
+  eng::Object& list2 = c.w.create("Levels", &second);
+  s.levelspanel2 = &list2;
+  for (int i = 0; i < SelectLevel::kLevelsPerMode; ++i) {
+    levelButton(c, list1, i, i + 1, locked);
+    levelButton(c, list2, i, SelectLevel::kFirstWinterLevel + i, locked);
+  }
+  eng::Button& back = c.levelsButton("LevelsButton", p, "MODES", "OnClickLevelsBack");
+  back.object().setActive(false);
+  s.levelsButton = &back.object();
+
+  eng::Object& tips = panel(c.w, "TipsPanel", &p, false);
+  text(c.w, "Tip", &tips, "Deliver the cargo before the timer runs out");
+  c.levelsButton("CloseButton", tips, "OK", "OnclickBackLevels");
+  s.LoadingPanel1 = &tips;
+}
+
+void truckStore(Ctx& c, eng::Object& canvas) {
+  eng::Object& p = panel(c.w, "StorePanel", &canvas, false);
+  c.menu.StorePanel = &p;
+  StoreManager& s = c.store;
+  c.balanceText(p);
+  s._NameText = &text(c.w, "NameText", &p, "", 32);
+  s._PriceText = &text(c.w, "PriceText", &p, "");
+  c.storeButton("PreviousButton", p, "<", "Previous");
+  c.storeButton("NextButton", p, ">", "Next");
+
+  eng::Object& buy = c.w.create("BuyButton", &p);
+  buy.add<eng::Image>().color = 0xe08a20ff;
+  eng::Button& buyButton = buy.add<eng::Button>();
+  buyButton.addListener(&c.controller, kStore, "Buy");
+  text(c.w, "BuyFace", &buy, "BUY");
+  text(c.w, "SelectFace", &buy, "SELECT");
+  s.btnBuy = &buyButton;
+  s.NextImage = sprite("button_next", 0x40b060ff);
+
+  eng::Object& lock = c.w.create("LockImage", &p);
+  s.LockImage = &lock.add<eng::Image>();
+  s.LockImage->sprite = sprite("truck_lock", 0x000000a0);
+
+  c.storeButton("BackButton", p, "BACK", "BackToMenu");
+  s.alltrucksButoon = &c.storeButton("AllTrucksButton", p, "ALL TRUCKS 18000", "UnlockAllTruckPanel").object();
+  c.storeButton("WatchVideoButton", p, "GET COINS", "AddCashWatchVideo");
+  c.menuButton("FreeCashButton", p, "FREE COINS", "FreeCash");
+
+  eng::Object& paints = c.w.create("CustomizationPanel", &p);
+  s.CostmizationPannel = &paints;
+  for (size_t i = 0; i < kTruckPaints.size(); ++i) {
+    eng::Button& b = c.storeButton("Paint" + std::to_string(i), paints, "", "changecolor", int(i));
+    b.object().get<eng::Image>()->color = kTruckPaints[i];
+  }
+
+  // Dragging on the free area turns the showroom camera.
+  eng::Object& drag = c.w.create("DragArea", &p);
+  drag.add<CameraDragger>().cm = s.Cam;
+
+  eng::Object& dialogue = panel(c.w, "DialoguePanel", &p, false);
+  text(c.w, "Message", &dialogue, "");
+  s._DialoguePanel = &dialogue;
+}
+
+void overlays(Ctx& c, eng::Object& canvas) {
+  eng::Object& loading = panel(c.w, "LoadingPanel", &canvas, false);
+  text(c.w, "LoadingText", &loading, "LOADING...", 36);
+  c.menu.LoadingPanel = &loading;
+  c.levels.LoadingPanel = &loading;
+
+  eng::Object& shop = panel(c.w, "ShopPanel", &canvas, false);
+  c.menu.ShopPanel = &shop;
+  c.storeButton("FirstTwoTrucks", shop, "TRUCKS 1 + 2  5000", "UnLock1st2Trucks");
+  c.storeButton("LastTwoTrucks", shop, "TRUCKS 3 + 4  10000", "UnLocklast2Trucks");
+  c.storeButton("SummerMode", shop, "SUMMER LEVELS 10000", "UnLockSummerMode");
+  c.storeButton("WinterMode", shop, "WINTER LEVELS 20000", "UnLockWinterMode");
+  c.menuButton("CloseButton", shop, "CLOSE", "OnClickNO");
+
+  eng::Object& poor = panel(c.w, "NotEnoughCoins", &canvas, false);
+  c.menu.NotEnoughCoins = &poor;
+  text(c.w, "Message", &poor, "Not enough coins");
+  c.menuButton("GetCoinsButton", poor, "GET COINS", "OnClickPurcaseCoins");
+  c.menuButton("CancelButton", poor, "CANCEL", "OnClickCancel");
+
+  eng::Object& congrats = panel(c.w, "CongratsPanel", &canvas, false);
+  c.menu.congratsPanel = &congrats;
+  text(c.w, "Message", &congrats, "Congratulations! Unlocked.");
+  c.menuButton("OkButton", congrats, "OK", "OnClickOK");
+
+  eng::Object& packs = panel(c.w, "PurchasePanel", &canvas, false);
+  c.menu.PurchasePanel = &packs;
+  auto& coinsPanel = packs.add<BuyCoins>();
+  for (size_t i = 0; i < kCoinPacks.size(); ++i) {
+    coinsPanel.videoPrice.push_back(kCoinPacks[i].videos);
+    coinsPanel.reward.push_back(kCoinPacks[i].coins);
+    eng::Button& b = button(c.w, "Pack" + std::to_string(i), &packs, std::to_string(kCoinPacks[i].coins) + " COINS",
+                            &packs, "BuyCoins", "OnClickInApp", int(i));
+    coinsPanel.countDisplayer.push_back(&text(c.w, "Count", &b.object(), ""));
+  }
+  eng::Object& confirm = panel(c.w, "ConfirmationPanel", &packs, false);
+  coinsPanel.confirmationPanel = &confirm;
+  text(c.w, "Message", &confirm, "Watch a video towards this pack?");
+  button(c.w, "WatchButton", &confirm, "WATCH", &packs, "BuyCoins", "WatchVideo");
+  c.menuButton("CancelButton", packs, "CLOSE", "OnClickCancel");
+
+  eng::Object& trucks = panel(c.w, "ConfirmTrucks", &canvas, false);
+  c.menu.confermationForTrucks = &trucks;
+  text(c.w, "Message", &trucks, "Unlock all trucks for 18000 coins?");
+  c.storeButton("YesButton", trucks, "YES", "UnlockAllTruck");
+  c.menuButton("NoButton", trucks, "NO", "OnClickNO");
+
+  eng::Object& levels = panel(c.w, "ConfirmLevels", &canvas, false);
+  c.menu.confermationForLevels = &levels;
+  text(c.w, "Message", &levels, "Unlock all levels for 30000 coins?");
+  c.storeButton("YesButton", levels, "YES", "UnLockAllLevels");
+  c.menuButton("NoButton", levels, "NO", "OnClickNO");
+}
+
+}  // namespace
+
+void buildMenuUi(eng::World& w, eng::Object& controller, MenuScene& menu, SelectLevel& levels, StoreManager& store) {
+  Ctx c{w, controller, menu, levels, store};
+  eng::Object& canvas = w.create("Canvas");
+  mainMenu(c, canvas);
+  settings(c, canvas);
+  quitDialog(c, canvas);
+  levelSelection(c, canvas);
+  truckStore(c, canvas);
+  overlays(c, canvas);
+  layoutMenuUi(canvas);
+}
+
+}  // namespace content

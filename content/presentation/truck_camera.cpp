@@ -1,0 +1,91 @@
+#include "content/presentation/truck_camera.h"
+
+#include <cmath>
+
+#include "engine/core/world.h"
+#include "engine/physics/physics.h"
+#include "engine/render/render_list.h"
+
+namespace content {
+
+void TruckCamera::reflect(eng::TypeBuilder<TruckCamera>& t) {
+  t.method("NextView", &TruckCamera::NextView);
+  t.field("mode", &TruckCamera::mode);
+  t.field("distance", &TruckCamera::distance);
+  t.field("height", &TruckCamera::height);
+  t.field("target", &TruckCamera::target);
+}
+
+void TruckCamera::NextView() { mode = (mode + 1) % 3; }
+
+float TruckCamera::groundHeight(eng::World& w, eng::Vec3 p) {
+  float best = -1e9f;
+  for (eng::TerrainCollider* t : w.findObjectsOfType<eng::TerrainCollider>()) {
+    if (!t->heights || t->rows < 2 || t->cols < 2) continue;
+    eng::Vec3 o = t->transform().position();
+    float fx = (p.x - o.x) / t->cell, fz = (p.z - o.z) / t->cell;
+    if (fx < 0 || fz < 0 || fx > float(t->cols - 1) || fz > float(t->rows - 1)) continue;
+    int c = std::min(int(fx), t->cols - 2), r = std::min(int(fz), t->rows - 2);
+    float ax = fx - float(c), az = fz - float(r);
+    const auto& h = *t->heights;
+    auto at = [&](int rr, int cc) { return h[size_t(rr * t->cols + cc)]; };
+    float y = eng::lerp(eng::lerp(at(r, c), at(r, c + 1), ax), eng::lerp(at(r + 1, c), at(r + 1, c + 1), ax), az);
+    best = std::max(best, y + o.y);
+  }
+  return best > -1e8f ? best : 0.0f;
+}
+
+void TruckCamera::lateUpdate() {
+  if (world().input().keyDown("c")) NextView();
+  eng::Object* truck = target.get();
+  if (!truck || !truck->activeInHierarchy()) truck = world().findWithTag("Player");
+  if (!truck) return;
+  // Unscaled time: the view settles even behind a frozen pause menu.
+  float dt = world().time().unscaledDeltaTime;
+  const eng::Transform& t = truck->transform();
+  eng::Vec3 fwd = t.forward();
+  float truckYaw = std::atan2(fwd.x, fwd.z);
+  eng::Vec3 base = t.position();
+  bool snap = !placed_ || mode != lastMode_;
+  lastMode_ = mode;
+  if (snap) yaw_ = truckYaw;
+  // Follow the heading with a lag, taking the short way round.
+  float dy = std::remainder(truckYaw - yaw_, 2 * eng::kPi);
+  yaw_ += dy * std::min(1.0f, dt * smoothing * 0.6f);
+  eng::Vec3 dir{std::sin(yaw_), 0, std::cos(yaw_)};
+
+  eng::Vec3 wantPos, wantLook;
+  if (mode == Cab) {
+    wantPos = t.transformPoint({0, 2.9f, 3.2f});
+    wantLook = t.transformPoint({0, 2.4f, 30});
+  } else if (mode == High) {
+    wantPos = base - dir * (distance * 0.8f) + eng::Vec3{0, height * 3.2f, 0};
+    wantLook = base + dir * 6.0f;
+  } else {
+    wantPos = base - dir * distance + eng::Vec3{0, height, 0};
+    wantLook = base + eng::Vec3{0, lookHeight, 0} + dir * 4.0f;
+  }
+  if (mode != Cab) {
+    // Keep clear of the ground along the way, not only at the end point.
+    for (float k : {0.5f, 1.0f}) {
+      eng::Vec3 probe = lerp(base, wantPos, k);
+      float g = groundHeight(world(), probe) + groundClearance;
+      if (wantPos.y < g + (1 - k) * 2) wantPos.y = g + (1 - k) * 2;
+    }
+  }
+  if (snap || mode == Cab) {
+    pos_ = wantPos;
+    look_ = wantLook;
+    placed_ = true;
+  } else {
+    float a = 1 - std::exp(-smoothing * dt);
+    pos_ = lerp(pos_, wantPos, a);
+    look_ = lerp(look_, wantLook, std::min(1.0f, a * 1.5f));
+    float g = groundHeight(world(), pos_) + groundClearance;
+    if (pos_.y < g) pos_.y = g;
+  }
+  transform().setPosition(pos_);
+  transform().setRotation(eng::cameraLookRotation(look_ - pos_));
+}
+
+}  // namespace content

@@ -1,0 +1,32 @@
+// The driving camera: follows the player's truck (the first active object tagged
+// "Player", or `target`) smoothly from behind, never dipping below the ground; the C
+// key cycles chase, cab and high views.
+#pragma once
+
+#include "engine/core/object.h"
+
+namespace content {
+
+class TruckCamera : public eng::Component {
+  HR_COMPONENT(TruckCamera)
+ public:
+  enum Mode { Chase = 0, Cab = 1, High = 2 };
+  eng::ObjectRef target;  // empty: the "Player" tag
+  int mode = Chase;
+  float distance = 13, height = 5.5f, lookHeight = 2.2f;
+  float smoothing = 5;  // per second; higher follows more tightly
+  float groundClearance = 1.2f;
+
+  void NextView();
+  void lateUpdate() override;
+  // Ground height under a point from the scene's terrain colliders (0 without one).
+  static float groundHeight(eng::World& w, eng::Vec3 at);
+
+ private:
+  eng::Vec3 pos_{}, look_{};
+  float yaw_ = 0;
+  bool placed_ = false;
+  int lastMode_ = -1;
+};
+
+}  // namespace content

@@ -1,0 +1,99 @@
+#include "content/start/start_scene.h"
+
+#include "content/start/ad_config.h"
+#include "content/start/consent_popup.h"
+#include "engine/core/world.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/widgets.h"
+#include "game/ads/AdsManager.h"
+#include "game/ads/RewardUser.h"
+
+namespace content {
+namespace {
+
+constexpr uint32_t kStatusColour = 0xffd24aff;  // until initialisation turns it white
+
+eng::Object& uiObject(eng::World& w, const std::string& name, eng::Object* parent, eng::Vec2 anchor,
+                      eng::Vec2 position, eng::Vec2 size) {
+  eng::Object& o = w.create(name, parent);
+  o.add<eng::RectTransform>().place(anchor, position, size);
+  return o;
+}
+
+eng::Text& label(eng::World& w, const std::string& name, eng::Object* parent, std::string text, float size,
+                 eng::Vec2 anchor, eng::Vec2 position, eng::Vec2 box) {
+  eng::Text& t = uiObject(w, name, parent, anchor, position, box).add<eng::Text>();
+  t.text = std::move(text);
+  t.fontSize = size;
+  return t;
+}
+
+eng::Button& button(eng::World& w, const std::string& name, eng::Object* parent, const std::string& text,
+                    eng::Vec2 position) {
+  eng::Object& o = uiObject(w, name, parent, {0.5f, 0.5f}, position, {220, 64});
+  o.add<eng::Image>().color = 0x3a6ea5ff;
+  eng::Button& b = o.add<eng::Button>();
+  label(w, "Label", &o, text, 26, {0.5f, 0.5f}, {0, 0}, {220, 64});
+  return b;
+}
+
+void buildFacade(eng::World& w, const AdConfig& config) {
+  // The facade's object outlives the scene; its status line and popup live under it so
+  // they stay valid as long as the facade does.
+  eng::Object& root = w.create("AdsManager");
+  auto& ads = root.add<AdsManager>();
+  root.add<RewardUser>();
+  ads.bannerId = config.bannerId;
+  ads.openApId = config.openApId;
+  ads.interstetialId = config.interstetialId;
+  ads.rewardedVideoId = config.rewardedVideoId;
+  ads.rewardedUnitId = config.rewardedUnitId;
+  ads.rewardedInterstitialUnitId = config.rewardedInterstitialUnitId;
+  ads.videoAdId = config.videoAdId;
+  ads.videoAdTesting = config.videoAdTesting;
+  ads.rewardedPlacement = config.videoRewardedPlacement;
+  ads.adKeyword = config.adKeyword;
+  ads.testDeviceId = config.testDeviceId;
+  ads.privacyPolicy = config.privacyPolicy;
+  ads.CrossPromoLinks = config.crossPromoLinks;
+  ads.OnUserEarnedRewardEvent.listeners.push_back({&root, "RewardUser", "PrimaryRewardUserCalled", {}});
+
+  eng::Object& canvas = w.create("AdsCanvas", &root);
+  canvas.add<eng::RectTransform>().stretch();
+  eng::Text& status = label(w, "StatusText", &canvas, "", 18, {0, 1}, {12, -12}, {640, 28});
+  status.color = kStatusColour;
+  ads.statusText = &status;
+
+  eng::Object& popup = uiObject(w, "ConsentPopup", &canvas, {0.5f, 0.5f}, {0, 0}, {760, 420});
+  popup.add<eng::Image>().color = 0x1c2430f0;
+  popup.add<ConsentPopup>();
+  label(w, "Title", &popup, "Your privacy", 36, {0.5f, 1}, {0, -48}, {700, 48});
+  label(w, "Message", &popup,
+        "We use ads to keep this game free. May our ad partners use your data to show ads that fit you?", 22,
+        {0.5f, 0.5f}, {0, 40}, {700, 120});
+  eng::Button& accept = button(w, "AcceptButton", &popup, "Accept", {-130, -90});
+  accept.addListener(&root, "AdsManager", "AcceptConsent");
+  accept.addListener(&popup, "ConsentPopup", "Close");
+  eng::Button& reject = button(w, "RejectButton", &popup, "Reject", {130, -90});
+  reject.addListener(&root, "AdsManager", "RejectConsent");
+  reject.addListener(&popup, "ConsentPopup", "Close");
+  eng::Button& policy = button(w, "PrivacyPolicyButton", &popup, "Privacy Policy", {0, -170});
+  policy.addListener(&root, "AdsManager", "ReadPrivacyPolicy");
+  // Shown by the facade when it wakes on a first run.
+  popup.setActive(false);
+  ads.adsConcentPopup = &popup;
+}
+
+}  // namespace
+
+void buildStartScene(eng::World& w, const AdConfig& config) {
+  eng::Object& canvas = w.create("StartCanvas");
+  canvas.add<eng::RectTransform>().stretch();
+  canvas.add<eng::Image>().color = 0x10161eff;
+  label(w, "Title", &canvas, "Haulroad", 64, {0.5f, 0.5f}, {0, 120}, {800, 80});
+  label(w, "Loading", &canvas, "Loading...", 24, {0.5f, 0}, {0, 60}, {400, 32});
+  // A later start (the facade is already alive) adds no second facade.
+  if (!AdsManager::Instance) buildFacade(w, config);
+}
+
+}  // namespace content

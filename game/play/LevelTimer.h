@@ -1,0 +1,18 @@
+// The level's countdown on game time; at zero the level fails once.
+#pragma once
+
+#include "engine/core/object.h"
+#include "engine/ui/widgets.h"
+
+class LevelTimer : public eng::Component {
+  HR_COMPONENT(LevelTimer)
+ public:
+  eng::Ref<eng::Text> TimeText;
+  float t = 0;
+  float coverdTime = 0;
+  float remainingtime = 0;
+  float gametime = 0;
+
+  void start() override;
+  void update() override;
+};

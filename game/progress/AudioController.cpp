@@ -1,0 +1,27 @@
+#include "game/progress/AudioController.h"
+
+#include "engine/core/world.h"
+#include "engine/prefs/pref_store.h"
+#include "game/progress/keys.h"
+
+void AudioController::reflect(eng::TypeBuilder<AudioController>& t) {
+  t.field("BackGroundMusic", &AudioController::BackGroundMusic);
+  t.field("Audios", &AudioController::Audios);
+  t.method("checkAudio", &AudioController::checkAudio);
+}
+
+void AudioController::checkAudio() {
+  bool running = world().timeScale() == 1.0f;
+  auto& prefs = world().prefs();
+  if (eng::AudioSource* music = BackGroundMusic.get())
+    music->mute = !(prefs.getInt(keys::IsMusicAuio.name, 0) == 1 && running);
+  SetVolumeMute(!(prefs.getInt(keys::IsSoundAuio.name, 0) == 1 && running));
+}
+
+void AudioController::SetVolumeMute(bool isMute) {
+  Audios.clear();
+  for (eng::AudioSource* s : world().findObjectsOfType<eng::AudioSource>(true)) {
+    Audios.push_back(s);
+    if (s != BackGroundMusic.get()) s->mute = isMute;
+  }
+}

@@ -1,0 +1,91 @@
+// The mixer under the listener pause and per-source mute, and sources in a world.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/audio/audio.h"
+#include "engine/core/world.h"
+
+namespace {
+
+eng::AudioClipPtr tone(float seconds, int rate = 1000) {
+  auto c = std::make_shared<eng::AudioClip>();
+  c->name = "tone";
+  c->sampleRate = rate;
+  c->samples.resize(size_t(seconds * float(rate)));
+  for (size_t i = 0; i < c->samples.size(); ++i) c->samples[i] = 0.5f * std::sin(float(i) * 0.3f);
+  return c;
+}
+
+float peak(const std::vector<float>& b) {
+  float p = 0;
+  for (float v : b) p = std::max(p, std::fabs(v));
+  return p;
+}
+
+TEST(AudioMixerTest, PauseHoldsVoicesMuteKeepsThemRunning) {
+  eng::AudioMixer m(1000);
+  auto clip = tone(2);
+  std::vector<float> buf(200);  // 100 stereo frames = 0.1 s
+  auto submit = [&](bool mute, bool paused) {
+    m.submit({{1, clip, 1, 1, true, false, 1}, {2, clip, 1, 1, true, mute, 1}}, paused);
+  };
+
+  submit(false, false);
+  m.render(buf.data(), 100);
+  EXPECT_GT(peak(buf), 0.5f);  // both voices sound
+  EXPECT_NEAR(m.position(1), 0.1, 1e-6);
+
+  submit(false, true);  // listener pause: silence, nothing advances
+  m.render(buf.data(), 100);
+  EXPECT_EQ(peak(buf), 0.0f);
+  EXPECT_NEAR(m.position(1), 0.1, 1e-6);
+
+  submit(true, false);  // voice 2 muted: voice 1 alone, both advance
+  m.render(buf.data(), 100);
+  EXPECT_GT(peak(buf), 0.2f);
+  EXPECT_LT(peak(buf), 0.51f);
+  EXPECT_NEAR(m.position(1), 0.2, 1e-6);
+  EXPECT_NEAR(m.position(2), 0.2, 1e-6);
+
+  m.submit({}, false);  // a voice no longer listed stops
+  m.render(buf.data(), 100);
+  EXPECT_EQ(peak(buf), 0.0f);
+}
+
+TEST(AudioMixerTest, OneShotsEndAndLoopsWrap) {
+  eng::AudioMixer m(1000);
+  m.submit({{7, tone(0.05f), 1, 1, false, false, 1}, {8, tone(0.05f), 1, 2, true, false, 1}}, false);
+  m.playOneShot(tone(0.05f), 1);
+  std::vector<float> buf(400);
+  m.render(buf.data(), 10);
+  EXPECT_NEAR(m.position(8), 0.02, 1e-6);  // pitch 2 plays twice as fast
+  EXPECT_TRUE(m.takeFinished().empty());
+  m.render(buf.data(), 190);
+  auto done = m.takeFinished();
+  ASSERT_EQ(done.size(), 1u);
+  EXPECT_EQ(done[0], 7u);
+  EXPECT_LT(m.position(8), 0.05);  // wrapped round
+  m.render(buf.data(), 200);
+  EXPECT_GT(peak(buf), 0.0f);  // the loop alone is still heard
+}
+
+TEST(AudioSystemTest, SourcesFollowTheWorldPauseAndTheirMuteFlag) {
+  eng::World w;
+  eng::AudioSystem& audio = eng::audio(w);
+  auto& src = w.create("Music").add<eng::AudioSource>();
+  src.clip = tone(1);
+  src.Play();
+  w.step(0.1f);
+  EXPECT_NEAR(audio.mixer().position(src.sequence()), 0.1, 0.01);
+  w.app().setAudioPaused(true);
+  w.step(0.1f);
+  w.step(0.1f);
+  EXPECT_NEAR(audio.mixer().position(src.sequence()), 0.1, 0.01);
+  w.app().setAudioPaused(false);
+  src.loop = false;
+  for (int i = 0; i < 12; ++i) w.step(0.1f);
+  EXPECT_FALSE(src.isPlaying());  // ran to its end
+}
+
+}  // namespace

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include "app/autopilot.h"
+
+namespace {
+
+// An L-shaped route: 100 m north, a 90-degree turn, 100 m east.
+std::vector<eng::Vec3> lRoute() {
+  std::vector<eng::Vec3> r;
+  for (int i = 0; i <= 10; ++i) r.push_back({0, 0, float(i) * 9});
+  for (int k = 1; k < 6; ++k) {
+    float a = float(k) / 6 * eng::kPi / 2;
+    r.push_back({10 - 10 * std::cos(a), 0, 90 + 10 * std::sin(a)});
+  }
+  for (int i = 0; i <= 10; ++i) r.push_back({10 + float(i) * 9, 0, 100});
+  return r;
+}
+
+TEST(Autopilot, SlowsDownBeforeTheCornerAndCruisesOnTheStraight) {
+  app::Autopilot pilot(lRoute());
+  float straight = pilot.targetSpeedAt(10, 10);
+  float beforeCorner = pilot.targetSpeedAt(80, 10);
+  float inCorner = pilot.targetSpeedAt(100, 5);
+  EXPECT_GT(straight, beforeCorner);
+  EXPECT_GT(beforeCorner, inCorner);
+  EXPECT_LT(inCorner, 6.0f);
+  EXPECT_GT(pilot.targetSpeedAt(140, 5), inCorner);  // speeds up again after it
+}
+
+TEST(Autopilot, SteersTowardTheLineAndBrakesAtTheEnd) {
+  app::Autopilot pilot(lRoute());
+  const eng::Vec3 fwd{0, 0, 1}, right{1, 0, 0};
+  // Left of the line (at negative x, right = +x): steer right, and the reverse.
+  EXPECT_GT(pilot.controlsFor({-3, 0, 20}, fwd, right, 5).steer, 0.1f);
+  app::Autopilot other(lRoute());
+  EXPECT_LT(other.controlsFor({3, 0, 20}, fwd, right, 5).steer, -0.1f);
+  // Standing at the start: throttle, no brake.
+  app::Autopilot fresh(lRoute());
+  auto c = fresh.controlsFor({0, 0, 0}, fwd, right, 0);
+  EXPECT_GT(c.throttle, 0.2f);
+  EXPECT_EQ(c.brake, 0);
+  // At the end of the route: stop.
+  auto end = fresh.controlsFor({100, 0, 100}, {1, 0, 0}, {0, 0, -1}, 4);
+  EXPECT_EQ(end.throttle, 0);
+  EXPECT_EQ(end.brake, 1);
+}
+
+TEST(Autopilot, FindsTheRouteAgainAfterARespawnFarAhead) {
+  app::Autopilot pilot(lRoute());
+  pilot.controlsFor({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 0);
+  EXPECT_LT(pilot.progress(), 1);
+  pilot.controlsFor({60, 0, 100}, {1, 0, 0}, {0, 0, -1}, 0);
+  EXPECT_NEAR(pilot.progress(), pilot.routeLength() - 40, 3);
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+// The two small level pickers of the menu: the page scroller and the level-card selector.
+#include <gtest/gtest.h>
+
+#include "engine/core/world.h"
+#include "engine/prefs/pref_store.h"
+#include "game/menu/LevelScroller.h"
+#include "game/menu/LevelSelection.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct ScrollerFixture {
+  eng::World w;
+  LevelScroller* scroller = nullptr;
+  std::vector<eng::Object*> pages;
+  explicit ScrollerFixture(int n) {
+    w.beginBuild();
+    scroller = &w.create("Scroller").add<LevelScroller>();
+    for (int i = 0; i < n; ++i) {
+      eng::Object& p = w.create("Page" + std::to_string(i));
+      p.setActive(i == 0);  // the scene shows the first page
+      scroller->levels.push_back(&p);
+      pages.push_back(&p);
+    }
+    w.endBuild();
+  }
+  int shown() const {
+    int which = -1, count = 0;
+    for (size_t i = 0; i < pages.size(); ++i)
+      if (pages[i]->activeSelf()) { which = int(i); ++count; }
+    return count == 1 ? which : -2;  // -2: not exactly one page showing
+  }
+};
+
+TEST(LevelScroller, NextStopsAtTheLastPageAndPreviousWrapsToIt) {
+  ScrollerFixture f(3);
+  f.scroller->OnClickNext();
+  f.scroller->OnClickNext();
+  EXPECT_EQ(f.shown(), 2);
+  f.scroller->OnClickNext();
+  EXPECT_EQ(f.scroller->currentLevel, 2) << "Next does not wrap";
+  EXPECT_EQ(f.shown(), 2);
+  f.scroller->OnClickPrevious();
+  f.scroller->OnClickPrevious();
+  EXPECT_EQ(f.shown(), 0);
+  f.scroller->OnClickPrevious();
+  EXPECT_EQ(f.scroller->currentLevel, 2) << "Previous on the first page shows the last";
+  EXPECT_EQ(f.shown(), 2);
+}
+
+TEST(LevelScroller, OnePageOrNoneStaysPut) {
+  ScrollerFixture one(1);
+  one.scroller->OnClickNext();
+  one.scroller->OnClickPrevious();
+  EXPECT_EQ(one.scroller->currentLevel, 0);
+  EXPECT_EQ(one.shown(), 0);
+  ScrollerFixture none(0);
+  none.scroller->OnClickNext();
+  none.scroller->OnClickPrevious();
+  EXPECT_EQ(none.scroller->currentLevel, 0);
+}
+
+struct CardFixture {
+  eng::World w;
+  LevelSelection* cards = nullptr;
+  eng::Object* lock = nullptr;
+  eng::Image* cardImage = nullptr;
+  eng::Text* name = nullptr;
+  void build() {
+    w.beginBuild();
+    eng::Object& o = w.create("Cards");
+    cards = &o.add<LevelSelection>();
+    eng::Object& btn = w.create("LoadLevel", &o);
+    cardImage = &btn.add<eng::Image>();
+    cards->LoadLevelBtn = &btn.add<eng::Button>();
+    lock = &w.create("Lock", &o);
+    cards->LockImage = lock;
+    name = &w.create("Name", &o).add<eng::Text>();
+    cards->LevelName = name;
+    for (int i = 1; i <= 3; ++i)
+      cards->LevelImages.push_back(std::make_shared<eng::Sprite>(eng::Sprite{"card" + std::to_string(i), 0}));
+    w.endBuild();
+  }
+};
+
+TEST(LevelSelection, FirstRunOpensOnlyCardOneAndStartResetsTheLevelKey) {
+  CardFixture f;
+  f.w.prefs().setInt("CurrentLevel", 7);
+  f.build();
+  auto& p = f.w.prefs();
+  EXPECT_EQ(p.getInt("UnlockLevel1", -1), 1);
+  for (int i = 2; i <= 10; ++i) EXPECT_EQ(p.getInt("UnlockLevel" + std::to_string(i), -1), 0) << i;
+  EXPECT_FALSE(p.hasKey("UnlockLevel11"));
+  f.w.step(kFrame);
+  EXPECT_EQ(p.getInt("CurrentLevel"), 1);
+}
+
+TEST(LevelSelection, KeepsEarlierUnlocks) {
+  CardFixture f;
+  f.w.prefs().setInt("UnlockLevel2", 1);
+  f.w.prefs().setInt("UnlockLevel3", 1);
+  f.build();
+  EXPECT_EQ(f.w.prefs().getInt("UnlockLevel3"), 1);
+  EXPECT_FALSE(f.w.prefs().hasKey("UnlockLevel1")) << "the first-run seeding runs only without UnlockLevel2";
+}
+
+TEST(LevelSelection, CardsShowLockStateImageAndName) {
+  CardFixture f;
+  f.build();
+  f.w.step(kFrame);
+  f.w.prefs().setInt("UnlockLevel2", 1);
+  struct Case {
+    int level;
+    bool open;
+    const char* image;  // expected card image afterwards
+    const char* name;
+    int storedLevel;    // "CurrentLevel" afterwards
+  };
+  const Case cases[] = {
+      {2, true, "card2", "Level 2", 2},
+      {3, false, "card3", "Level 3", 2},   // locked: the key keeps the last open choice
+      {1, true, "card1", "Level 1", 1},
+      {9, false, "card1", "Level 1", 1},   // past the images: lock state only
+      {0, false, "card1", "Level 1", 1},
+  };
+  for (const Case& c : cases) {
+    f.cards->onClickLevel(c.level);
+    EXPECT_EQ(f.cards->LoadLevelBtn->interactable, c.open) << c.level;
+    EXPECT_EQ(f.lock->activeSelf(), !c.open) << c.level;
+    EXPECT_EQ(f.cardImage->spriteName(), c.image) << c.level;
+    EXPECT_EQ(f.name->text, c.name) << c.level;
+    EXPECT_EQ(f.w.prefs().getInt("CurrentLevel"), c.storedLevel) << c.level;
+  }
+}
+
+}  // namespace
