@@ -7,6 +7,8 @@
 #include "game/missions/cutscenes.h"
 #include "game/missions/traffic.h"
 #include "game/presentation/AdjustTerrain.h"
+#include "game/progress/AudioController.h"
+#include "game/progress/QualitySelector.h"
 #include "game/presentation/Rotate.h"
 #include "game/presentation/RotateObject.h"
 #include "game/presentation/look_adjusters.h"
@@ -33,6 +35,8 @@ void registerGameTypes() {
   (void)eng::typeOf<ChangePassengerAnimations>();
   (void)eng::typeOf<ChangeAnimation>();
   (void)eng::typeOf<AnimationEvents>();
+  (void)eng::typeOf<QualitySelector>();
+  (void)eng::typeOf<AudioController>();
   (void)eng::typeOf<Rotate>();
   (void)eng::typeOf<RotateObject>();
   (void)eng::typeOf<AdjustOffset>();

@@ -1,4 +1,5 @@
 #include "content/gameplay/gameplay_scene.h"
+#include "content/menu/store_in_scene.h"
 
 #include <cmath>
 
@@ -61,6 +62,9 @@ void buildGameplayScene(eng::World& w) {
   m.NewTextures = look.roadTextures;
   m.skyboxes = look.skies;
   m.SnowParticles = look.snow;
+
+  // The store's coin operations that the level's buttons reach (rewards, unlocks).
+  addStoreToScene(w);
 
   Trucks trucks = buildTrucks(w);
   m.PlayerCars = trucks.playerCars;
