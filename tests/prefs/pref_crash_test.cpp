@@ -26,8 +26,9 @@ std::string keyFor(int i) {
 std::string valueFor(int i) { return std::string(50 + i % 300, char('a' + i % 26)) + "\n\x01"; }
 
 // Commit after commit, each adding one key, so the file grows and its content tells
-// which commit it came from.
-[[noreturn]] void commitForever(const std::filesystem::path& file) {
+// which commit it came from. Each finished commit is reported on `progress`, so the
+// parent can kill the child after real work however slow the disk is.
+[[noreturn]] void commitForever(const std::filesystem::path& file, int progress) {
   PrefStore s(file);
   s.setReporter([](const std::string&) { _exit(3); });
   for (;;) {
@@ -35,6 +36,8 @@ std::string valueFor(int i) { return std::string(50 + i % 300, char('a' + i % 26
     s.setString(keyFor(n), valueFor(n));
     s.setInt("n", n + 1);
     if (!s.commit()) _exit(2);
+    const char done = 1;
+    if (write(progress, &done, 1) != 1) _exit(4);
   }
 }
 
@@ -44,11 +47,21 @@ TEST(PrefStoreCrash, KillDuringCommitLeavesAWholeFile) {
   std::mt19937 rng(7);
   int last = 0;
   for (int round = 0; round < 15; ++round) {
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
-    if (pid == 0) commitForever(file);
-    std::this_thread::sleep_for(std::chrono::microseconds(2000 + rng() % 30000));
+    if (pid == 0) {
+      close(pipeFds[0]);
+      commitForever(file, pipeFds[1]);
+    }
+    close(pipeFds[1]);
+    // Two whole commits this round, then the kill lands somewhere in a later one.
+    char done;
+    for (int k = 0; k < 2; ++k) ASSERT_EQ(read(pipeFds[0], &done, 1), 1) << "the child stopped committing";
+    std::this_thread::sleep_for(std::chrono::microseconds(rng() % 3000));
     ASSERT_EQ(kill(pid, SIGKILL), 0);
+    close(pipeFds[0]);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFSIGNALED(status))
@@ -64,7 +77,7 @@ TEST(PrefStoreCrash, KillDuringCommitLeavesAWholeFile) {
     for (int i = 0; i < n; ++i) ASSERT_EQ(s.getString(keyFor(i)), valueFor(i));
     last = n;
   }
-  EXPECT_GT(last, 15) << "the child should have committed many times";
+  EXPECT_GE(last, 30) << "every round commits at least twice";
 }
 
 }  // namespace
