@@ -14,6 +14,9 @@
 namespace scenario {
 namespace {
 
+// A script that asks for more than an hour of frames at once is a typo, not a test.
+constexpr int kMaxFrames = 3600 * 60;
+
 std::map<std::string, Extension>& extensionTable() {
   static std::map<std::string, Extension> t;
   return t;
@@ -231,6 +234,7 @@ Outcome Runner::validate(const Line& line) {
   if (cmd == "level" || cmd == "frames") {
     int n;
     if (!parseInt32(w[1], n) || n < 0) return Outcome::error("\"" + w[1].text + "\" is not a whole number >= 0");
+    if (cmd == "frames" && n > kMaxFrames) return Outcome::error("frames runs at most " + std::to_string(kMaxFrames) + " frames (an hour)");
   }
   if (cmd == "pref-int") {
     int n;
@@ -239,6 +243,7 @@ Outcome Runner::validate(const Line& line) {
   if (cmd == "wait") {
     double d;
     if (!parseNumber(w[1], d) || d < 0) return Outcome::error("\"" + w[1].text + "\" is not a number of seconds");
+    if (d * 60 > kMaxFrames) return Outcome::error("wait runs at most 3600 seconds");
   }
   if (cmd == "click" && !designatorWellFormed(w[1].text, &err)) return Outcome::error(err);
   if (cmd == "call") {
@@ -292,6 +297,7 @@ Outcome Runner::execute(const Line& line) {
   const std::string& cmd = w[0].text;
   std::string err;
   if (cmd == "boot") {
+    if (!world_.scenes().find(0)) return Outcome::error("no scene with build index 0 to boot");
     world_.loadSceneNow(0);
     frames(1);
     return Outcome::ok();
@@ -533,6 +539,13 @@ Outcome Runner::print(const Args& a) {
   if (what == "field") {
     std::string type, field;
     splitTypeMember(a[1].text, type, field);
+    // Process-wide fields print without a live component, as expect field reads them.
+    const eng::TypeInfo* t = eng::TypeRegistry::instance().find(type);
+    const eng::FieldInfo* sf = t ? t->field(field) : nullptr;
+    if (sf && sf->isStatic) {
+      out_ << "  " << a[1].text << " = " << eng::valueToString(sf->getStatic()) << "\n";
+      return Outcome::ok();
+    }
     eng::Component* c = findComponent(world_, type, &err);
     if (!c) return Outcome::error(err);
     const eng::FieldInfo* f = c->typeInfo().field(field);

@@ -216,6 +216,7 @@ TEST_F(RunnerTest, ImpossibleActionIsAnErrorWithItsLine) {
       {"call RunnerProbe.Add \"four\"", "RunnerProbe.Add takes another argument"},
       {"call Ghost.Press", "no live component of type Ghost"},
       {"load 42", "no scene with build index 42"},
+      {"boot", "no scene with build index 0 to boot"},
       {"load Nowhere", "no scene named \"Nowhere\""},
       {"expect field RunnerProbe.nothing 1", "RunnerProbe has no inspectable field nothing"},
   };
@@ -235,16 +236,16 @@ TEST_F(RunnerTest, KeyAndClickOnlyAffectTheirOwnFrame) {
 
 TEST_F(RunnerTest, CommandThatIsNotAvailableYetNeverPassesSilently) {
   scenario::Extension planned;
-  planned.name = "teleport";
+  planned.name = "test-teleport";  // test-only names: the table is process-wide
   planned.minArgs = planned.maxArgs = 1;
-  planned.usage = "teleport D";
+  planned.usage = "test-teleport D";
   planned.unavailable = "nobody built it";
   scenario::Runner::addExtension(planned);
-  Result r = run("load RunnerTest\nteleport Crate0\nexpect scene 5\n");
-  EXPECT_EQ(r.out, "t.hrs:2: error: not available: teleport (nobody built it)\n");
+  Result r = run("load RunnerTest\ntest-teleport Crate0\nexpect scene 5\n");
+  EXPECT_EQ(r.out, "t.hrs:2: error: not available: test-teleport (nobody built it)\n");
   EXPECT_EQ(r.code, 2);
-  r = run("load RunnerTest\nteleport\n");
-  EXPECT_EQ(r.out, "t.hrs:2: error: usage: teleport D\n");
+  r = run("load RunnerTest\ntest-teleport\n");
+  EXPECT_EQ(r.out, "t.hrs:2: error: usage: test-teleport D\n");
 
   // Whatever the planned game commands are right now, those without an implementation
   // stop the run with their line.
@@ -261,19 +262,31 @@ TEST_F(RunnerTest, CommandThatIsNotAvailableYetNeverPassesSilently) {
 
 TEST_F(RunnerTest, ExtensionExpectationsCountAsPassed) {
   scenario::Extension sunny;
-  sunny.name = "expect sunny";
+  sunny.name = "expect test-sunny";
   sunny.words = 2;
   sunny.minArgs = sunny.maxArgs = 1;
-  sunny.usage = "expect sunny true|false";
+  sunny.usage = "expect test-sunny true|false";
   sunny.isExpectation = true;
   sunny.run = [](scenario::Runner&, const scenario::Args& a) {
     return a[0].text == "true" ? scenario::Outcome::ok() : scenario::Outcome::failed("expected sunny, got rain");
   };
   scenario::Runner::addExtension(sunny);
-  EXPECT_EQ(run("expect sunny true\nexpect sunny true\n").out, "2 passed, 0 failed\n");
-  Result r = run("expect sunny true\nexpect sunny false\n");
+  EXPECT_EQ(run("expect test-sunny true\nexpect test-sunny true\n").out, "2 passed, 0 failed\n");
+  Result r = run("expect test-sunny true\nexpect test-sunny false\n");
   EXPECT_EQ(r.out, "t.hrs:2: expected sunny, got rain\n");
   EXPECT_EQ(r.code, 1);
+}
+
+TEST_F(RunnerTest, PrintShowsStateWithoutCountingOrFailing) {
+  Result r = run("load RunnerTest\npref-int TotalCash 600\npref-str lockwinter \"FalsButton\"\nprint prefs\n"
+                 "print field RunnerProbe.label\nprint tree Canvas/Play\n");
+  EXPECT_EQ(r.out,
+            "  \"TotalCash\" = 600\n"
+            "  \"lockwinter\" = \"FalsButton\"\n"
+            "  RunnerProbe.label = \"idle\"\n"
+            "Play <Button>\n"
+            "  Label <Text>\n"
+            "0 passed, 0 failed\n");
 }
 
 TEST_F(RunnerTest, EmptyScriptPassesWithZero) {
