@@ -11,7 +11,11 @@ ctest --preset ci -j "$jobs"
 
 scripts/setup.sh asan
 echo "== tests (AddressSanitizer + UBSan)"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan -j "$jobs"
+export UBSAN_OPTIONS=print_stacktrace=1
+ASAN_OPTIONS=detect_leaks=1 ctest --preset asan -j "$jobs" -E Screenshot
+# The GL driver, loaded and unloaded at run time, leaves allocations no stack can name:
+# the rendering runs are checked for memory errors, not for the driver's leaks.
+ASAN_OPTIONS=detect_leaks=0 ctest --preset asan -j "$jobs" -R Screenshot
 
 # The ad networks deliver callbacks on a thread of their own: their tests run under
 # ThreadSanitizer too.

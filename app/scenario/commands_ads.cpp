@@ -2,6 +2,7 @@
 // `expect ads|banner|ad-request` checks what they have shown and been asked.
 #include <string>
 
+#include "app/scenario/extensions.h"
 #include "app/scenario/runner.h"
 #include "platform/ads/ad_platform.h"
 
@@ -131,27 +132,14 @@ Outcome expectAdRequest(Runner& r, const Args& a) {
   return Outcome::ok();
 }
 
-void add(const char* name, int words, int minArgs, int maxArgs, const char* usage, bool expectation,
-         Outcome (*run)(Runner&, const Args&)) {
-  Extension e;
-  e.name = name;
-  e.words = words;
-  e.minArgs = minArgs;
-  e.maxArgs = maxArgs;
-  e.usage = usage;
-  e.isExpectation = expectation;
-  e.run = run;
-  Runner::addExtension(std::move(e));
-}
 
 }  // namespace
 
 void registerAdCommands() {
-  add("ad", 1, 2, 3, "ad primary|video init|fill|ready on|off, ad primary|video latency S, ad reward finish|skip|fail",
-      false, adCommand);
-  add("expect ads", 2, 2, 2, "expect ads KIND N", true, expectAds);
-  add("expect banner", 2, 1, 1, "expect banner POSITION|none", true, expectBanner);
-  add("expect ad-request", 2, 2, 2, "expect ad-request KIND keyword|npa", true, expectAdRequest);
+  Runner::addCommand("ad", 2, 3, kAdUsage, false, adCommand);
+  Runner::addCommand("expect ads", 2, 2, "expect ads KIND N", true, expectAds);
+  Runner::addCommand("expect banner", 1, 1, "expect banner POSITION|none", true, expectBanner);
+  Runner::addCommand("expect ad-request", 2, 2, "expect ad-request KIND keyword|npa", true, expectAdRequest);
 }
 
 }  // namespace scenario

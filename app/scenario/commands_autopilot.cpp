@@ -94,14 +94,7 @@ Outcome runAutopilot(Runner& r, const Args& a) {
 }  // namespace
 
 void registerAutopilotCommands() {
-  Extension e;
-  e.name = "autopilot";
-  e.words = 1;
-  e.minArgs = 1;
-  e.maxArgs = 2;
-  e.usage = "autopilot D [SECONDS]";
-  e.run = runAutopilot;
-  Runner::addExtension(std::move(e));
+  Runner::addCommand("autopilot", 1, 2, "autopilot D [SECONDS]", false, runAutopilot);
 }
 
 }  // namespace scenario

@@ -64,18 +64,8 @@ Outcome place(Runner& r, const Args& a) {
 }  // namespace
 
 void registerVehicleCommands() {
-  Extension d;
-  d.name = "drive";
-  d.minArgs = d.maxArgs = 3;
-  d.usage = "drive THROTTLE STEER SECONDS";
-  d.run = drive;
-  Runner::addExtension(std::move(d));
-  Extension p;
-  p.name = "place";
-  p.minArgs = p.maxArgs = 3;
-  p.usage = "place D1 at D2";
-  p.run = place;
-  Runner::addExtension(std::move(p));
+  Runner::addCommand("drive", 3, 3, "drive THROTTLE STEER SECONDS", false, drive);
+  Runner::addCommand("place", 3, 3, "place D1 at D2", false, place);
 }
 
 }  // namespace scenario

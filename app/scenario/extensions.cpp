@@ -8,32 +8,17 @@ void registerVehicleCommands();    // commands_vehicle.cpp: drive, place
 void registerAutopilotCommands();  // commands_autopilot.cpp: autopilot
 void registerAdCommands();         // commands_ads.cpp: ad, expect ads, expect banner, expect ad-request
 
-namespace {
-
-void planned(const char* name, int words, int minArgs, int maxArgs, const char* usage, bool expectation,
-             const char* why) {
-  Extension e;
-  e.name = name;
-  e.words = words;
-  e.minArgs = minArgs;
-  e.maxArgs = maxArgs;
-  e.usage = usage;
-  e.isExpectation = expectation;
-  e.unavailable = why;
-  Runner::addExtension(std::move(e));
-}
-
-}  // namespace
-
 void registerExtensions() {
-  planned("drive", 1, 3, 3, "drive THROTTLE STEER SECONDS", false, "the truck's controls are not built yet");
-  planned("place", 1, 3, 3, "place D1 at D2", false, "physics is not built yet");
-  planned("autopilot", 1, 1, 2, "autopilot D [SECONDS]", false, "the autopilot is not built yet");
-  planned("ad", 1, 2, 3, "ad primary|video init|fill|ready on|off, ad primary|video latency S, ad reward finish|skip|fail",
-          false, "the ad networks are not built yet");
-  planned("expect ads", 2, 2, 2, "expect ads KIND N", true, "the ad networks are not built yet");
-  planned("expect banner", 2, 1, 1, "expect banner POSITION|none", true, "the ad networks are not built yet");
-  planned("expect ad-request", 2, 2, 2, "expect ad-request KIND keyword|npa", true, "the ad networks are not built yet");
+  // Every command of the grammar parses even before its part of the game exists.
+  const char* noDriver = "the truck's controls are not built in";
+  const char* noAds = "the ad networks are not built in";
+  Runner::addCommand("drive", 3, 3, "drive THROTTLE STEER SECONDS", false, {}, noDriver);
+  Runner::addCommand("place", 3, 3, "place D1 at D2", false, {}, "physics is not built in");
+  Runner::addCommand("autopilot", 1, 2, "autopilot D [SECONDS]", false, {}, noDriver);
+  Runner::addCommand("ad", 2, 3, kAdUsage, false, {}, noAds);
+  Runner::addCommand("expect ads", 2, 2, "expect ads KIND N", true, {}, noAds);
+  Runner::addCommand("expect banner", 1, 1, "expect banner POSITION|none", true, {}, noAds);
+  Runner::addCommand("expect ad-request", 2, 2, "expect ad-request KIND keyword|npa", true, {}, noAds);
   // The real commands, registered after the planned ones so they replace them.
   registerVehicleCommands();
   registerAutopilotCommands();

@@ -5,4 +5,6 @@
 
 namespace scenario {
 void registerExtensions();
+inline constexpr const char* kAdUsage =
+    "ad primary|video init|fill|ready on|off, ad primary|video latency S, ad reward finish|skip|fail";
 }

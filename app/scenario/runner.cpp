@@ -1,5 +1,6 @@
 #include "app/scenario/runner.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <ostream>
@@ -128,6 +129,20 @@ void Runner::addExtension(Extension e) {
   std::string key = e.name;
   extensionTable()[key] = std::move(e);
 }
+void Runner::addCommand(std::string name, int minArgs, int maxArgs, std::string usage, bool isExpectation,
+                        std::function<Outcome(Runner&, const Args&)> run, std::string unavailable) {
+  Extension e;
+  e.words = 1 + int(std::count(name.begin(), name.end(), ' '));
+  e.name = std::move(name);
+  e.minArgs = minArgs;
+  e.maxArgs = maxArgs;
+  e.usage = std::move(usage);
+  e.isExpectation = isExpectation;
+  e.run = std::move(run);
+  e.unavailable = std::move(unavailable);
+  addExtension(std::move(e));
+}
+
 const std::map<std::string, Extension>& Runner::extensions() { return extensionTable(); }
 
 bool Runner::parseNumber(const Token& t, double& out) {

@@ -57,6 +57,10 @@ class Runner {
   void addFrameHook(std::function<void()> hook) { frameHooks_.push_back(std::move(hook)); }
 
   static void addExtension(Extension e);
+  // Registers a command named by its words ("drive", "expect ads"); `run` empty means
+  // it parses but answers "not available" with `unavailable` as the reason.
+  static void addCommand(std::string name, int minArgs, int maxArgs, std::string usage, bool isExpectation,
+                         std::function<Outcome(Runner&, const Args&)> run, std::string unavailable = "");
   static const std::map<std::string, Extension>& extensions();
 
   // Helpers for extensions.

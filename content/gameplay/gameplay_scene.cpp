@@ -1,4 +1,5 @@
 #include "content/gameplay/gameplay_scene.h"
+#include "content/menu/menu_settings.h"
 #include "content/menu/store_in_scene.h"
 
 #include <cmath>
@@ -51,7 +52,7 @@ void buildGameplayScene(eng::World& w) {
   music.loop = true;
   m.PlayAudio = &music;
   m.MusicGroup = musicClips();
-  m.storePageUrl = "https://play.google.com/store/apps/details?id=";
+  m.storePageUrl = menuLinks().appStore + "/store/apps/details?id=";  // one setting for every scene
 
   LevelTimer& timer = w.create("LevelTimer").add<LevelTimer>();
   buildUi(w, gc, m, timer);
