@@ -3,21 +3,29 @@
 // (culling and batching plus GL calls; median and worst), and peak memory.
 // Targets: 150 draw calls, 150k triangles, 4 ms CPU, 300 MB.
 #include <benchmark/benchmark.h>
+
+#if defined(HAULROAD_HAS_WINDOW)
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <iostream>
 #include <vector>
 
 #include "app/session.h"
 #include "app/window/game_window.h"
 #include "game/menu/SelectLevel.h"
+#include "platform/vehicle/truck_controller.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+// CPU time of this thread: the software rasteriser's own threads are not ours, and a
+// wait for them is not CPU spent by the game.
+double threadMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
 
 double median(std::vector<double> v) {
   if (v.empty()) return 0;
@@ -44,22 +52,36 @@ void frames(benchmark::State& state, int scene, int level) {
   win.attach(w, false);
   w.app().setQualityLevel(4);
   w.loadSceneNow(scene);
-  for (int i = 0; i < 30; ++i) w.step(1.0f / 60);  // settle: starts, first uploads
+  for (int i = 0; i < 30; ++i) {  // settle: starts, first uploads
+    w.step(1.0f / 60);
+    win.render(w);
+    win.present();
+  }
+  // Close the level briefing and drive, so the frames include physics and the game.
+  if (const eng::TypeInfo* t = eng::TypeRegistry::instance().find("Manager"))
+    if (const eng::MethodInfo* play = t->method("showGameplay"))
+      for (eng::Component* c : w.componentsOfType(*t)) play->call(*c, {});
+  auto drive = [&w] {
+    if (eng::Object* p = w.findWithTag("Player"))
+      if (auto* truck = p->get<platform::TruckController>()) truck->setControls({0.7f, 0, 0.1f, false});
+  };
 
   std::vector<double> step, cull, submit, total;
   double draws = 0, tris = 0, maxDraws = 0, maxTris = 0;
   for (auto _ : state) {
-    auto t0 = Clock::now();
+    double t0 = threadMs();
     win.pumpEvents(w);
+    drive();
     w.step(1.0f / 60);
-    auto t1 = Clock::now();
+    double t1 = threadMs();
     win.render(w);
+    double t2 = threadMs();
     win.present();
     const app::FrameStats& s = win.stats();
-    step.push_back(ms(t0, t1));
+    step.push_back(t1 - t0);
     cull.push_back(s.cullMs);
-    submit.push_back(s.cullMs + s.submitMs);
-    total.push_back(ms(t0, t1) + s.cullMs + s.submitMs);
+    submit.push_back(t2 - t1);
+    total.push_back(t2 - t0);
     draws += s.drawCalls;
     tris += double(s.triangles);
     maxDraws = std::max(maxDraws, double(s.drawCalls));
@@ -89,3 +111,12 @@ void BM_RenderSandboxFrames(benchmark::State& state) { frames(state, 97, int(sta
 
 BENCHMARK(BM_GameplayFrames)->Arg(1)->Arg(16)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderSandboxFrames)->Arg(1)->Arg(16)->Iterations(300)->Unit(benchmark::kMillisecond);
+
+#else
+// Built without the window back ends: nothing to draw with.
+static void BM_RenderNeedsTheWindowBuild(benchmark::State& state) {
+  state.SkipWithError("built with HAULROAD_WINDOW=OFF");
+  for (auto _ : state) {}
+}
+BENCHMARK(BM_RenderNeedsTheWindowBuild);
+#endif

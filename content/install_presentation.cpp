@@ -1,6 +1,7 @@
 #include "content/areas.h"
 #include "content/art/beacon.h"
 #include "content/art/truck_wheels.h"
+#include "content/art/ui_sprites.h"
 #include "content/game_setup.h"
 #include "content/presentation/engine_sound.h"
 #include "content/presentation/render_sandbox.h"
@@ -20,6 +21,7 @@ void installPresentation(eng::World& world, const Settings& settings) {
   (void)eng::typeOf<art::Beacon>();
   (void)eng::typeOf<eng::AudioSource>();
   (void)eng::typeOf<eng::RectTransform>();
+  art::registerUiSprites();
   eng::audio(world);  // the null back end until a window brings a device
   world.scenes().add(kRenderSandboxScene, "RenderSandbox", buildRenderSandbox);
 }

@@ -153,6 +153,8 @@ void GameWindow::render(eng::World& w) {
 
 void GameWindow::present() { SDL_GL_SwapWindow(impl_->window); }
 
+bool GameWindow::minimized() const { return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_MINIMIZED) != 0; }
+
 std::vector<uint8_t> GameWindow::readPixels(int& w, int& h) {
   w = pixW_;
   h = pixH_;
@@ -223,6 +225,7 @@ int runWindow(const Options& opts) {
     w.step(dt);
     win.render(w);
     win.present();
+    if (win.minimized()) SDL_Delay(50);  // vsync does not pace a hidden window
   }
   return 0;
 }

@@ -39,6 +39,7 @@ class GameWindow {
   void drive(eng::World& w);
   void render(eng::World& w);
   void present();
+  bool minimized() const;
   // The last rendered frame, RGBA rows top to bottom.
   std::vector<uint8_t> readPixels(int& w, int& h);
   const FrameStats& stats() const { return stats_; }

@@ -161,6 +161,12 @@ GlRenderer::GpuMesh& GlRenderer::mesh(const eng::Batch& b) {
   }
   g.version = m.version;
   g.owner = b.meshRef;
+  // An index past the vertices would make GL read outside the buffer: draw nothing.
+  for (uint32_t i : m.indices)
+    if (i >= m.positions.size()) {
+      g.count = 0;
+      return g;
+    }
   std::vector<float> v(m.positions.size() * 12);
   for (size_t i = 0; i < m.positions.size(); ++i) {
     float* o = &v[i * 12];
@@ -276,6 +282,7 @@ void GlRenderer::drawBatches(const std::vector<eng::Batch>& list, const eng::Vie
     }
     glUniform1i(p->loc("uReceive"), b.receiveShadows ? 1 : 0);
     GpuMesh& g = mesh(b);
+    if (!g.count) continue;
     glBindVertexArray(g.vao);
     bindInstances(instanceOffset_[&b]);
     glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, GLsizei(b.instances.size()));
@@ -286,8 +293,8 @@ void GlRenderer::drawBatches(const std::vector<eng::Batch>& list, const eng::Vie
   glBindVertexArray(0);
 }
 
-void GlRenderer::drawShadowMap() {
-  int want = 2048;
+void GlRenderer::drawShadowMap(int quality) {
+  int want = quality >= 4 ? 2048 : 1024;
   if (shadowSize_ != want) {
     if (!shadowFbo_) {
       glGenFramebuffers(1, &shadowFbo_);
@@ -317,6 +324,7 @@ void GlRenderer::drawShadowMap() {
   glUniformMatrix4fv(shadow_.loc("uViewProj"), 1, GL_FALSE, shadowView_.viewProj.m.data());
   for (auto& b : list_.shadowCasters) {
     GpuMesh& g = mesh(b);
+    if (!g.count) continue;
     glBindVertexArray(g.vao);
     bindInstances(instanceOffset_[&b]);
     glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, GLsizei(b.instances.size()));
@@ -441,7 +449,7 @@ void GlRenderer::renderScene(eng::World& world, int width, int height) {
   auto t1 = Clock::now();
   uploadInstances();
   if (shadowMode_) {
-    drawShadowMap();
+    drawShadowMap(world.app().qualityLevel());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
   glViewport(0, 0, width, height);

@@ -58,7 +58,7 @@ class GlRenderer {
   void drawBatches(const std::vector<eng::Batch>& list, const eng::ViewSetup& v, bool transparent);
   void drawSky(const eng::ViewSetup& v, const eng::Camera& cam, float aspect);
   void drawParticles(const eng::ViewSetup& v, int height);
-  void drawShadowMap();
+  void drawShadowMap(int quality);
   void uploadInstances();
   void bindInstances(size_t first);
   void sweep();

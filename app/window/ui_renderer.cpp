@@ -200,7 +200,9 @@ void UiRenderer::render(eng::World& world, const eng::UiInputSystem* input, GlRe
   for (const eng::UiNode& n : frame_.nodes) {
     eng::ButtonLook look = eng::ButtonLook::Normal;
     if (n.owner) look = eng::buttonLook(*n.owner, input && input->isPressed(n.owner));
-    float radius = std::min(12 * s, std::min(n.rect.w, n.rect.h) * 0.5f);
+    // Panels that fill the screen keep square corners; buttons and boxes are rounded.
+    bool fullScreen = n.rect.w >= float(width) * 0.95f && n.rect.h >= float(height) * 0.95f;
+    float radius = fullScreen ? 0.0f : std::min(12 * s, std::min(n.rect.w, n.rect.h) * 0.5f);
     if (n.image) {
       eng::SpritePtr sp = n.image->sprite;
       if (n.button == n.owner && n.button) {
@@ -212,7 +214,8 @@ void UiRenderer::render(eng::World& world, const eng::UiInputSystem* input, GlRe
       if (sp && !tex) color = mul(color, sp->color);
       color = eng::tintFor(color, look);
       if (tex) {
-        GLuint id = gl.texture(tex.get(), tex);
+        GLuint id = gl.texture(tex.get(), tex);  // may upload through unit 0: the font's
+        glBindTexture(GL_TEXTURE_2D, font_);
         if (id != currentSprite_) { flush(currentSprite_); currentSprite_ = id; }
         quad(n.rect, color, 2, 0);
       } else {

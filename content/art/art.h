@@ -6,6 +6,7 @@
 // about 2.5 m wide and 8 to 10 m long.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -54,7 +55,7 @@ eng::MaterialPtr roadMaterial();               // one shared road material; swap
 eng::TexturePtr groundTexture(int layer);      // 0 grass, 1 snow, 2 dirt, 3 rock
 // Terrain material: a splat map of `cells` x `cells` weights from `weights(u, v)` (RGBA
 // = grass, snow, dirt, rock) over the four ground textures.
-eng::MaterialPtr terrainMaterial(int cells, eng::Color (*weights)(float u, float v));
+eng::MaterialPtr terrainMaterial(int cells, const std::function<eng::Color(float u, float v)>& weights);
 // Lighting of a look: sun colour and angle, ambient and fog.
 void applyLook(eng::World& w, bool winter, eng::Object* sun);
 

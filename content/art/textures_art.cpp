@@ -132,7 +132,7 @@ eng::MaterialPtr roadMaterial() {
   return m;
 }
 
-eng::MaterialPtr terrainMaterial(int cells, Color (*weights)(float u, float v)) {
+eng::MaterialPtr terrainMaterial(int cells, const std::function<Color(float u, float v)>& weights) {
   auto m = std::make_shared<eng::Material>();
   m->name = "terrain";
   m->shader = eng::Shader::Terrain;
@@ -179,7 +179,8 @@ void applyLook(eng::World& w, bool winter, eng::Object* sun) {
       l->color = winter ? Color::rgba(0xe8ecffff) : Color::rgba(0xfff0d8ff);
       l->intensity = winter ? 0.85f : 1.0f;
     }
-    sun->transform().setEulerAngles(winter ? eng::Vec3{28, 200, 0} : eng::Vec3{48, 210, 0});
+    // From behind and to the side of a road running north: lit faces towards the driver.
+    sun->transform().setEulerAngles(winter ? eng::Vec3{30, 25, 0} : eng::Vec3{50, 35, 0});
   }
 }
 

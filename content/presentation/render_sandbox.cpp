@@ -70,7 +70,11 @@ void buildHud(eng::World& w, eng::Object& player) {
   eng::Object& coins = uiBox(w, &canvas, "Level", {0.5f, 1}, {0, -24}, {300, 60});
   coins.get<eng::RectTransform>()->pivot = {0.5f, 1};
   label(w, coins, "LEVEL " + std::to_string(SelectLevel::CurrentLevel > 0 ? SelectLevel::CurrentLevel : 1), 36);
-  button(w, &canvas, player, "PauseButton", "II", {1, 1}, {-70, -70}, {96, 96}, 0xe0a020ff);
+  button(w, &canvas, player, "PauseButton", "", {1, 1}, {-70, -70}, {96, 96}, 0xe0a020ff);
+  eng::Object& pauseIcon = w.create("Icon", w.findPath("HudCanvas/PauseButton"));
+  pauseIcon.add<eng::RectTransform>().stretch(22, 22, 22, 22);
+  pauseIcon.add<eng::Image>().sprite = std::make_shared<eng::Sprite>(eng::Sprite{"icon_pause", 0xffffffff});
+  pauseIcon.get<eng::RectTransform>()->raycastTarget = false;
   button(w, &canvas, player, "LeftButton", "<", {0, 0}, {110, 110}, {150, 150}, 0x2a4a7ad8);
   button(w, &canvas, player, "RightButton", ">", {0, 0}, {290, 110}, {150, 150}, 0x2a4a7ad8);
   button(w, &canvas, player, "BrakeButton", "BRAKE", {1, 0}, {-320, 100}, {150, 130}, 0xb83a2ad8);

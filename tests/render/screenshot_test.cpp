@@ -2,8 +2,11 @@
 // summer and a winter level. Without a display or GL ES 3 the binary says so and exits
 // with 3, and these tests report a skip (never a silent pass).
 #include <gtest/gtest.h>
+
+#if defined(HAULROAD_HAS_WINDOW)
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -109,9 +112,20 @@ TEST(ScreenshotHudTest, HudPanelsAndLabelsAreDrawnOverTheWorld) {
   int text = countNear(shot, 30, 30, 268, 90, 255, 255, 255, 30);
   EXPECT_GT(panel, 4000) << "timer panel missing";
   EXPECT_GT(text, 300) << "timer text missing";
+  // Real glyphs leave most of their box dark; solid blocks would not.
+  int x0 = 1280, y0 = 720, x1 = 0, y1 = 0;
+  for (int y = 30; y < 90; ++y)
+    for (int x = 30; x < 268; ++x)
+      if (countNear(shot, x, y, x + 1, y + 1, 255, 255, 255, 30)) {
+        x0 = std::min(x0, x); y0 = std::min(y0, y); x1 = std::max(x1, x + 1); y1 = std::max(y1, y + 1);
+      }
+  ASSERT_GT(x1, x0);
+  EXPECT_LT(double(text) / double((x1 - x0) * (y1 - y0)), 0.5) << "timer text is drawn as blocks";
   // The gas pedal (bottom right, green) and the pause button (top right, amber).
   EXPECT_GT(countNear(shot, 1010, 440, 1140, 590, 0x2a, 0x9a, 0x4a, 40), 8000) << "gas pedal missing";
   EXPECT_GT(countNear(shot, 1120, 76, 1200, 160, 0xe0, 0xa0, 0x20, 30), 4000) << "pause button missing";
 }
 
 }  // namespace
+
+#endif  // HAULROAD_HAS_WINDOW

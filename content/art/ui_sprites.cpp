@@ -1,0 +1,81 @@
+#include "content/art/ui_sprites.h"
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "content/art/art_kit.h"
+#include "engine/render/texture_library.h"
+
+namespace content::art {
+namespace {
+
+constexpr int kSize = 128;
+
+// Signed distances in icon units (-1..1, y up); negative inside.
+float circle(float x, float y, float r) { return std::sqrt(x * x + y * y) - r; }
+float box(float x, float y, float hx, float hy) {
+  float dx = std::fabs(x) - hx, dy = std::fabs(y) - hy;
+  return std::sqrt(std::max(dx, 0.0f) * std::max(dx, 0.0f) + std::max(dy, 0.0f) * std::max(dy, 0.0f)) +
+         std::min(std::max(dx, dy), 0.0f);
+}
+// A triangle pointing along +x (or -x with dir = -1).
+float arrow(float x, float y, float dir) {
+  x *= dir;
+  return std::max({-x - 0.45f, x * 0.9f + std::fabs(y) * 1.2f - 0.5f});
+}
+
+void icon(const std::string& name, const std::function<float(float, float)>& sdf) {
+  auto tex = kit::texture(name, kSize, kSize, [&](int px, int py) {
+    float x = (float(px) + 0.5f) / kSize * 2 - 1, y = 1 - (float(py) + 0.5f) / kSize * 2;
+    float d = sdf(x, y);
+    float a = eng::clamp01(0.5f - d * kSize / 2);
+    return eng::Color{1, 1, 1, a};
+  });
+  tex->repeat = false;
+  eng::textures::put(name, tex);
+}
+
+}  // namespace
+
+void registerUiSprites() {
+  if (eng::textures::find("icon_pause")) return;
+  icon("icon_pause", [](float x, float y) { return std::min(box(x - 0.28f, y, 0.14f, 0.55f), box(x + 0.28f, y, 0.14f, 0.55f)); });
+  icon("icon_left", [](float x, float y) { return arrow(x, y, -1); });
+  icon("icon_right", [](float x, float y) { return arrow(x, y, 1); });
+  icon("icon_gas", [](float x, float y) {  // a tall pedal with grip lines
+    float pedal = box(x, y, 0.36f, 0.7f) - 0.08f;
+    float lines = std::fabs(std::fmod(y + 2.0f, 0.3f) - 0.15f) - 0.05f;
+    return std::max(pedal, -std::max(lines, std::fabs(x) - 0.22f));
+  });
+  icon("icon_brake", [](float x, float y) {
+    float pedal = box(x, y, 0.6f, 0.42f) - 0.08f;
+    float slot = box(x, y, 0.38f, 0.06f);
+    return std::max(pedal, -slot);
+  });
+  icon("icon_engine", [](float x, float y) {  // a power symbol
+    float ring = std::fabs(circle(x, y, 0.55f)) - 0.1f;
+    float gap = box(x, y - 0.5f, 0.22f, 0.35f);
+    float bar = box(x, y - 0.35f, 0.09f, 0.38f);
+    return std::min(std::max(ring, -gap), bar);
+  });
+  icon("icon_coin", [](float x, float y) {
+    float rim = std::fabs(circle(x, y, 0.72f)) - 0.08f;
+    float mark = box(x, y, 0.1f, 0.38f);
+    return std::min(std::min(rim, mark), circle(x, y, 0.9f) > 0 ? 1.0f : 1.0f);
+  });
+  icon("icon_lock", [](float x, float y) {
+    float body = box(x, y + 0.25f, 0.55f, 0.4f) - 0.05f;
+    float shackle = std::max(std::fabs(circle(x, y - 0.2f, 0.35f)) - 0.09f, -(y - 0.2f));
+    float hole = circle(x, y + 0.2f, 0.1f);
+    return std::max(std::min(body, std::max(shackle, y - 0.25f > 0 ? 1.0f : -1.0f) ), -hole);
+  });
+  icon("icon_camera", [](float x, float y) {
+    float body = box(x, y + 0.05f, 0.7f, 0.45f) - 0.06f;
+    float top = box(x + 0.3f, y - 0.5f, 0.22f, 0.12f);
+    float lens = std::fabs(circle(x, y + 0.05f, 0.28f)) - 0.07f;
+    return std::max(std::min(body, top), -lens);
+  });
+}
+
+}  // namespace content::art

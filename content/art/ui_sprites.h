@@ -1,0 +1,11 @@
+// Icons for the HUD and menus, drawn by code and registered by name for eng::Sprite:
+// "icon_pause", "icon_engine", "icon_left", "icon_right", "icon_gas", "icon_brake",
+// "icon_coin", "icon_lock", "icon_camera". White on transparent, so an Image's colour
+// tints them.
+#pragma once
+
+namespace content::art {
+
+void registerUiSprites();
+
+}  // namespace content::art

@@ -1,0 +1,86 @@
+// The driving camera: follows the truck, stays above the ground on a hillside, and the
+// C key cycles chase, cab and high views.
+#include <gtest/gtest.h>
+
+#include "content/presentation/truck_camera.h"
+#include "engine/core/world.h"
+#include "engine/physics/physics.h"
+#include "engine/render/render_components.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct CameraFixture {
+  eng::World w;
+  eng::Object* truck = nullptr;
+  content::TruckCamera* cam = nullptr;
+  explicit CameraFixture(float hillHeight) {
+    // A ramp rising behind the truck (towards -Z), where a chase camera sits.
+    const int n = 41;
+    std::vector<float> h(size_t(n * n));
+    for (int r = 0; r < n; ++r)
+      for (int c = 0; c < n; ++c) h[size_t(r * n + c)] = r < 20 ? hillHeight * float(20 - r) / 20 : 0;
+    eng::Object& ground = w.create("Ground");
+    ground.transform().setPosition({-40, 0, -40});
+    auto& tc = ground.add<eng::TerrainCollider>();
+    tc.rows = tc.cols = n;
+    tc.cell = 2;
+    tc.heights = std::make_shared<const std::vector<float>>(h);
+    truck = &w.create("Truck");
+    truck->setTag("Player");
+    eng::Object& c = w.create("Camera");
+    c.add<eng::Camera>();
+    cam = &c.add<content::TruckCamera>();
+  }
+  void run(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      w.input().beginFrame();
+      w.step(kFrame);
+    }
+  }
+};
+
+TEST(TruckCameraTest, ChasesFromBehindAndLooksAtTheTruck) {
+  CameraFixture f(0);
+  f.run(2);
+  eng::Vec3 p = f.cam->transform().position();
+  EXPECT_LT(p.z, -8);  // behind a truck that faces +Z
+  EXPECT_GT(p.y, 3);
+  eng::Vec3 look = -f.cam->transform().forward();  // cameras look along local -Z
+  EXPECT_GT(dot(look, (f.truck->transform().position() - p).normalized()), 0.95f);
+  // The truck drives on; the camera catches up smoothly, not in one jump.
+  f.truck->transform().setPosition({0, 0, 20});
+  f.run(1);
+  EXPECT_LT(f.cam->transform().position().z, 0);
+  f.run(240);
+  EXPECT_NEAR(f.cam->transform().position().z, 20 - f.cam->distance, 1.0f);
+}
+
+TEST(TruckCameraTest, StaysAboveRisingGround) {
+  CameraFixture f(12);  // 12 m high where the camera would be
+  f.run(120);
+  eng::Vec3 p = f.cam->transform().position();
+  EXPECT_GE(p.y, content::TruckCamera::groundHeight(f.w, p) + f.cam->groundClearance - 0.01f);
+  EXPECT_GT(content::TruckCamera::groundHeight(f.w, p), 3);  // the test really is on the hill
+}
+
+TEST(TruckCameraTest, KeyCCyclesChaseCabAndHigh) {
+  CameraFixture f(0);
+  f.run(2);
+  float chaseY = f.cam->transform().position().y;
+  f.w.input().beginFrame();
+  f.w.input().pressKey("c");
+  f.w.step(kFrame);
+  f.w.input().releaseKey("c");
+  EXPECT_EQ(f.cam->mode, content::TruckCamera::Cab);
+  EXPECT_NEAR(f.cam->transform().position().z, 3.2f, 0.01f);  // in the cab
+  f.cam->NextView();
+  f.run(2);
+  EXPECT_EQ(f.cam->mode, content::TruckCamera::High);
+  EXPECT_GT(f.cam->transform().position().y, chaseY * 2);
+  f.cam->NextView();
+  EXPECT_EQ(f.cam->mode, content::TruckCamera::Chase);
+}
+
+}  // namespace
