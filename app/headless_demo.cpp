@@ -30,8 +30,9 @@ int runHeadlessDemo(Session& session, const Options& options, std::ostream& out)
   eng::World& w = session.world();
   int level = options.level > 0 ? options.level : 1;
   SelectLevel::CurrentLevel = level;
-  out << "Haulroad headless demo: the autopilot plays level " << level << " (progress kept in "
-      << session.prefsFile().string() << ")\n";
+  out << "Haulroad headless demo: the autopilot plays level " << level;
+  if (w.prefs().file().empty()) out << " (a demo: your progress is left alone)\n";
+  else out << " (progress kept in " << session.prefsFile().string() << ")\n";
   int coinsBefore = w.prefs().getInt("TotalCash", 0);
   w.loadSceneNow(2);
   w.step(scenario::kFrameStep);

@@ -1,5 +1,7 @@
 #include "content/game_types.h"
 
+#include "content/presentation/touch_controls.h"
+
 #include "engine/core/registry.h"
 #include "engine/ui/widgets.h"
 #include "engine/anim/timeline.h"
@@ -20,6 +22,7 @@ namespace content {
 void registerGameTypes() {
   // Add each game component here when it is written.
   (void)eng::typeOf<SelectLevel>();
+  (void)eng::typeOf<TouchDriveControls>();
   (void)eng::typeOf<eng::Button>();
   (void)eng::typeOf<eng::Text>();
   (void)eng::typeOf<eng::Image>();

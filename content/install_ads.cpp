@@ -9,6 +9,7 @@
 #include "game/ads/DisplayNative.h"
 #include "game/ads/RectangleBanner.h"
 #include "game/ads/RewardUser.h"
+#include "platform/ads/ad_overlay_view.h"
 #include "platform/ads/ad_platform.h"
 
 namespace content {
@@ -20,8 +21,17 @@ void installAds(eng::World& world, const Settings& settings) {
   (void)eng::typeOf<DisplayNative>();
   (void)eng::typeOf<AdsTest>();
   (void)eng::typeOf<ConsentPopup>();
-  if (!ads::AdPlatform::of(world))
-    world.addSystem(std::make_unique<ads::AdPlatform>(platformConfigFor(settings.ads, adConfig())));
+  (void)eng::typeOf<StartSceneOnly>();
+  if (!ads::AdPlatform::of(world)) {
+    ads::PlatformConfig config = platformConfigFor(settings.ads, adConfig());
+    if (!settings.headless) {
+      // A player in a window closes ads with the close control; headless runs close
+      // them by themselves so scripts never wait on a tap.
+      config.primary.autoClose = config.video.autoClose = false;
+    }
+    world.addSystem(std::make_unique<ads::AdPlatform>(config));
+  }
+  if (!settings.headless) ads::addAdOverlay(world);
   world.scenes().add(kStartScene, kStartSceneName, [](eng::World& w) { buildStartScene(w, adConfig()); });
 }
 

@@ -21,7 +21,13 @@ void PlayerDriver::apply(eng::World& w, const GamepadState& pad) {
   c.steer = std::clamp(right - left + pad.steer, -1.0f, 1.0f);
   c.handbrake = hand;
   bool driving = c.throttle != 0 || c.steer != 0 || hand;
-  if (driving || wasDriving_) truck->setControls(c);
+  if (driving || wasDriving_) {
+    truck->setControls(c);
+    // Keys and the stick steer in every mode: they stand in for the device tilt and
+    // turn the wheel as well.
+    truck->setTiltInput(c.steer);
+    truck->setWheelAngle(c.steer * 450);
+  }
   wasDriving_ = driving;
 }
 

@@ -53,7 +53,9 @@ void SdlInput::touch(int id, eng::Vec2 p, eng::TouchPhase phase) {
   eng::Touch& t = it->second;
   t.deltaPosition = t.deltaPosition + (p - t.position);
   t.position = p;
-  if (phase == eng::TouchPhase::Ended || phase == eng::TouchPhase::Canceled) t.phase = phase;
+  if ((phase == eng::TouchPhase::Ended || phase == eng::TouchPhase::Canceled) && t.phase == eng::TouchPhase::Began)
+    endNextFrame_[id] = phase;
+  else if (phase == eng::TouchPhase::Ended || phase == eng::TouchPhase::Canceled) t.phase = phase;
   else if (t.phase != eng::TouchPhase::Began) t.phase = eng::TouchPhase::Moved;
 }
 
@@ -62,10 +64,12 @@ void SdlInput::beginFrame(eng::Input& in) {
   for (auto it = touches_.begin(); it != touches_.end();) {
     eng::TouchPhase ph = it->second.phase;
     if (ph == eng::TouchPhase::Ended || ph == eng::TouchPhase::Canceled) { it = touches_.erase(it); continue; }
-    it->second.phase = eng::TouchPhase::Stationary;
     it->second.deltaPosition = {};
+    auto late = endNextFrame_.find(it->first);
+    it->second.phase = late != endNextFrame_.end() ? late->second : eng::TouchPhase::Stationary;
     ++it;
   }
+  endNextFrame_.clear();
 }
 
 bool SdlInput::handle(const SDL_Event& e, eng::Input& in) {

@@ -34,6 +34,9 @@ class SdlInput {
   eng::Vec2 toPixels(float x, float y) const;
   void touch(int id, eng::Vec2 p, eng::TouchPhase phase);
   std::map<int, eng::Touch> touches_;
+  // A finger that went down and up within one frame: it ends in the next frame, so the
+  // game sees the press before the release (a quick tap still clicks).
+  std::map<int, eng::TouchPhase> endNextFrame_;
   int winW_ = 1, winH_ = 1, pixW_ = 1, pixH_ = 1;
   SDL_GameController* controller_ = nullptr;
   GamepadState pad_;

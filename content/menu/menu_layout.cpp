@@ -127,7 +127,7 @@ void truckStore(eng::Object* c) {
   place(s, "PriceText", kTop, {0, -105}, {400, 44});
   place(s, "PreviousButton", kLeft, {40, 0}, {100, 100});
   place(s, "NextButton", kRight, {-40, 0}, {100, 100});
-  place(s, "BuyButton", kBottom, {0, 70}, {320, 84});
+  place(s, "BuyButton", kBottom, {0, 150}, {320, 84});  // above the menu banner
   stretch(s, "BuyButton/BuyFace");
   stretch(s, "BuyButton/SelectFace");
   place(s, "LockImage", kTop, {0, -190}, {110, 110});

@@ -13,6 +13,17 @@ namespace {
 
 constexpr uint32_t kStatusColour = 0xffd24aff;  // until initialisation turns it white
 
+}  // namespace
+
+// The ad status line is a developer's read-out of the start scene: it stays alive with
+// the facade but shows only there, not over the menu and the levels.
+void StartSceneOnly::reflect(eng::TypeBuilder<StartSceneOnly>& t) { t.field("target", &StartSceneOnly::target); }
+void StartSceneOnly::lateUpdate() {
+  if (eng::Object* o = target.get()) o->setActive(world().sceneIndex() == 0);
+}
+
+namespace {
+
 eng::Object& uiObject(eng::World& w, const std::string& name, eng::Object* parent, eng::Vec2 anchor,
                       eng::Vec2 position, eng::Vec2 size) {
   eng::Object& o = w.create(name, parent);
@@ -63,6 +74,7 @@ void buildFacade(eng::World& w, const AdConfig& config) {
   eng::Text& status = label(w, "StatusText", &canvas, "", 18, {0, 1}, {12, -12}, {640, 28});
   status.color = kStatusColour;
   ads.statusText = &status;
+  root.add<StartSceneOnly>().target = &status.object();
 
   eng::Object& popup = uiObject(w, "ConsentPopup", &canvas, {0.5f, 0.5f}, {0, 0}, {760, 420});
   popup.add<eng::Image>().color = 0x1c2430f0;

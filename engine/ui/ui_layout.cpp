@@ -1,5 +1,7 @@
 #include "engine/ui/ui_layout.h"
 
+#include <algorithm>
+
 #include "engine/core/world.h"
 
 namespace eng {
@@ -36,7 +38,12 @@ void layoutUi(World& world, Vec2 screen, UiFrame& out) {
   out.scale = uiScale(screen);
   out.nodes.clear();
   UiRect full{0, 0, screen.x, screen.y};
-  for (Object* r : world.roots()) visit(r, full, nullptr, out);
+  std::vector<Object*> roots = world.roots();
+  std::stable_sort(roots.begin(), roots.end(), [](Object* a, Object* b) {
+    auto order = [](Object* o) { auto* rt = o->get<RectTransform>(); return rt ? rt->sortOrder : 0; };
+    return order(a) < order(b);
+  });
+  for (Object* r : roots) visit(r, full, nullptr, out);
 }
 
 Button* hitTest(const UiFrame& frame, Vec2 p) {
