@@ -1,6 +1,5 @@
 #include "content/areas.h"
 #include "content/game_setup.h"
-#include "content/gameplay/chase_camera.h"
 #include "content/gameplay/gameplay_scene.h"
 #include "content/gameplay/level_route.h"
 #include "engine/core/world.h"
@@ -36,7 +35,6 @@ void installGameplay(eng::World& world, const Settings& settings) {
   (void)eng::typeOf<ObjectDestroyer>();
   (void)eng::typeOf<RespawnBus>();
   (void)eng::typeOf<LevelRoute>();
-  (void)eng::typeOf<ChaseCamera>();
   world.scenes().add(kGameplayScene, "Gameplay", buildGameplayScene);
 }
 

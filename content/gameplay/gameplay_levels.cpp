@@ -2,8 +2,12 @@
 // objects under LevelsData, start markers under playerpositions, checkpoints and
 // counting volumes under RespawnPoints. Every level is built, hidden; the controller
 // shows the one being played.
+#include <cmath>
 #include <cstdio>
+#include <map>
+#include <tuple>
 
+#include "content/art/art.h"
 #include "content/gameplay/gameplay_parts.h"
 #include "content/gameplay/level_route.h"
 #include "engine/core/world.h"
@@ -16,19 +20,40 @@
 #include "game/missions/cargo_slots.h"
 #include "game/play/FinishLine.h"
 #include "game/play/Manager.h"
+#include "game/play/level_rules.h"
 
 namespace content::gameplay {
 namespace {
 
+eng::MaterialPtr rockMaterial() {
+  auto m = colourMaterial("rock wall", 0xd8d4ccff);
+  m->mainTexture = art::groundTexture(3);
+  return m;
+}
+
 struct Looks {
   eng::MaterialPtr beacon = colourMaterial("beacon", 0xffd23aa0);
-  eng::MaterialPtr yard = colourMaterial("yard", 0x9c9484ff);
+  eng::MaterialPtr parking;  // a road material: snowy in winter
   eng::MaterialPtr pile = colourMaterial("cargo pile", 0x8a6a40ff);
-  eng::MaterialPtr rock = colourMaterial("rock", 0x6d675fff);
+  eng::MaterialPtr rock = rockMaterial();
   eng::MaterialPtr fence = colourMaterial("fence", 0xb07a3aff);
   eng::MaterialPtr finish = colourMaterial("finish", 0xf0f0f0ff);
   eng::MaterialPtr machine = colourMaterial("machine", 0xe08a1aff);
 };
+
+// A box whose faces tile the texture every 4 m instead of stretching it.
+eng::MeshPtr tiledBox(eng::Vec3 size) {
+  static std::map<std::tuple<float, float, float>, eng::MeshPtr> cache;
+  auto& m = cache[{size.x, size.y, size.z}];
+  if (m) return m;
+  m = std::make_shared<eng::Mesh>(*boxMesh(size));
+  for (size_t i = 0; i < m->positions.size(); ++i) {
+    eng::Vec3 p = m->positions[i], n = m->normals[i];
+    eng::Vec2 uv = std::fabs(n.y) > 0.5f ? eng::Vec2{p.x, p.z} : std::fabs(n.x) > 0.5f ? eng::Vec2{p.z, p.y} : eng::Vec2{p.x, p.y};
+    m->uvs[i] = uv * 0.25f;
+  }
+  return m;
+}
 
 void place(eng::Object& o, const LevelPose& p) {
   o.transform().setPosition(p.position);
@@ -43,26 +68,61 @@ eng::BoxCollider& trigger(eng::Object& o, eng::Vec3 size) {
   return c;
 }
 
-// A yard beside the road with a beacon above the point.
-void dressPoint(eng::World& w, eng::Object& point, const Looks& looks) {
-  boxObject(w, "Yard", &point, {16, 0.06f, 14}, looks.yard).transform().setLocalPosition({kRoadWidth / 2 + 7, 0.03f, 0});
+// A fenced yard beside the road, its open side towards the road; slid along the road
+// where it would stand in the river.
+void dressPoint(eng::World& w, eng::Object& point, bool winter) {
+  const float x = kRoadWidth / 2 + 12.5f;
+  float along = 0;
+  for (float dz : {0.0f, 6.0f, -6.0f, 12.0f, -12.0f}) {
+    bool wet = false;
+    for (eng::Vec3 c : {eng::Vec3{x, 0, dz}, eng::Vec3{x - 12, 0, dz - 12}, eng::Vec3{x + 12, 0, dz - 12},
+                        eng::Vec3{x - 12, 0, dz + 12}, eng::Vec3{x + 12, 0, dz + 12}}) {
+      eng::Vec3 p = point.transform().transformPoint(c);
+      wet = wet || inWater(p.x, p.z, 2);
+    }
+    if (!wet) {
+      along = dz;
+      break;
+    }
+  }
+  art::buildYard(w, &point, {x, 0, along}, -90, winter);
 }
 
-void buildMissions(eng::World& w, eng::Object& level, const LevelData& d, const Looks& looks) {
+// The sign with flashing beacons over a point; its ground ring marks the stopping spot.
+void pointSign(eng::World& w, eng::Object& phase, const LevelPose& at, bool delivery) {
+  eng::Object& beacon = w.create("Beacon", &phase);
+  place(beacon, at);
+  art::buildPointSign(w, &beacon, {6, 0, 0}, -90, delivery);
+}
+
+// The level's load waiting beside the road (or dropped there): the cargo model itself.
+eng::Object& cargoPile(eng::World& w, const char* name, eng::Object& point, const std::string& cargoTag,
+                       const Looks& looks) {
+  const int slot = cargo::slotForTag(cargoTag);
+  if (slot < 0) {
+    eng::Object& box = boxObject(w, name, &point, {3, 1.6f, 6}, looks.pile);
+    box.transform().setLocalPosition({kRoadWidth / 2 + 5, 0.8f, 0});
+    return box;
+  }
+  eng::Object& pile = w.create(name, &point);
+  pile.transform().setLocalPosition({kRoadWidth / 2 + 5, 0, 0});
+  art::buildCargoVisual(w, pile, slot);
+  return pile;
+}
+
+void buildMissions(eng::World& w, eng::Object& level, const LevelData& d, const Looks& looks, bool winter) {
   eng::Object& startPhase = w.create("StartPhase", &level);
-  boxObject(w, "Beacon", &startPhase, {1, 12, 1}, looks.beacon)
-      .transform().setPosition(d.loading.position + eng::Vec3{0, 8, 0});
+  pointSign(w, startPhase, d.loading, false);
 
   eng::Object& loading = w.create("LoadingPoint", &level);
   place(loading, d.loading);
   if (cargo::slotForTag(d.cargo) >= 0) loading.setTag(d.cargo);
   trigger(loading, {kRoadWidth + 2, 4, 6});
-  dressPoint(w, loading, looks);
+  dressPoint(w, loading, winter);
   auto& st = loading.add<StartTrigger>();
   eng::Object& waiting = boxObject(w, "Waiting", &loading, {kRoadWidth, 0.08f, 6}, looks.beacon);
   waiting.transform().setLocalPosition({0, 0.05f, 0});
-  eng::Object& pile = boxObject(w, "CargoPile", &loading, {3, 1.6f, 6}, looks.pile);
-  pile.transform().setLocalPosition({kRoadWidth / 2 + 5, 0.8f, 0});
+  eng::Object& pile = cargoPile(w, "CargoPile", loading, d.cargo, looks);
   eng::Object& view = w.create("LoadingView", &loading);
   view.transform().setLocalPosition({kRoadWidth + 10, 8, -14});
   view.transform().setLocalRotation(eng::Quat::fromEulerDegrees({25, 215, 0}));
@@ -84,15 +144,13 @@ void buildMissions(eng::World& w, eng::Object& level, const LevelData& d, const 
   deliveryPhase.setActive(false);
   st.parkingData = &deliveryPhase;
   eng::Object& toDelivery = w.create("ToDelivery", &deliveryPhase);
-  boxObject(w, "Beacon", &toDelivery, {1, 12, 1}, looks.beacon)
-      .transform().setPosition(d.delivery.position + eng::Vec3{0, 8, 0});
+  pointSign(w, toDelivery, d.delivery, true);
   eng::Object& delivery = w.create("DeliveryPoint", &deliveryPhase);
   place(delivery, d.delivery);
   trigger(delivery, {kRoadWidth + 2, 4, 6});
-  dressPoint(w, delivery, looks);
+  dressPoint(w, delivery, winter);
   auto& et = delivery.add<EndTrigger>();
-  eng::Object& dropped = boxObject(w, "DeliveredCargo", &delivery, {3, 1.6f, 6}, looks.pile);
-  dropped.transform().setLocalPosition({kRoadWidth / 2 + 5, 0.8f, 0});
+  eng::Object& dropped = cargoPile(w, "DeliveredCargo", delivery, d.cargo, looks);
   dropped.setActive(false);
   eng::Object& scene = boxObject(w, "UnloadingScene", &delivery, {2, 2.5f, 3}, looks.machine);
   scene.transform().setLocalPosition({kRoadWidth / 2 + 2.5f, 1.25f, 3});
@@ -104,8 +162,13 @@ void buildMissions(eng::World& w, eng::Object& level, const LevelData& d, const 
   eng::Object& parking = w.create("Parking", &deliveryPhase);
   parking.setActive(false);
   et.parkingData = &parking;
-  eng::Object& area = boxObject(w, "ParkingArea", &parking, {kRoadWidth + 4, 0.05f, 16}, looks.yard);
+  eng::Object& area = w.create("ParkingArea", &parking);
   place(area, d.parking);
+  auto& pad = area.add<eng::MeshRenderer>();
+  pad.mesh = asphaltMesh({kRoadWidth + 4, 16});
+  pad.material = looks.parking;
+  pad.castShadows = false;
+  area.transform().setPosition(d.parking.position + eng::Vec3{0, 0.07f, 0});
   eng::Object& finish = w.create("FinishLine", &parking);
   place(finish, d.finish);
   trigger(finish, {kRoadWidth + 2, 4, 2});
@@ -121,9 +184,11 @@ void buildMissions(eng::World& w, eng::Object& level, const LevelData& d, const 
     eng::Object& o = w.create(name, &hazards);
     o.transform().setPosition(h.position);
     o.transform().setRotation(eng::Quat::fromEulerDegrees({0, h.yaw, 0}));
-    if (h.kind != "water")
-      boxObject(w, "Look", &o, h.size, h.kind == "failed" ? looks.rock : looks.fence)
-          .transform().setLocalPosition({0, h.size.y / 2, 0});
+    if (h.kind != "water") {
+      eng::Object& lookObj = boxObject(w, "Look", &o, h.size, h.kind == "failed" ? looks.rock : looks.fence);
+      lookObj.transform().setLocalPosition({0, h.size.y / 2, 0});
+      if (h.kind == "failed") lookObj.get<eng::MeshRenderer>()->mesh = tiledBox(h.size);
+    }
     auto& c = o.add<eng::BoxCollider>();
     c.size = h.size;
     c.center = {0, h.size.y / 2, 0};
@@ -162,7 +227,8 @@ void buildCheckpoints(eng::World& w, eng::Object& group, const LevelData& d, con
 }  // namespace
 
 void buildLevels(eng::World& w, Manager& m, const Trucks& trucks) {
-  const Looks looks;
+  Looks looks;
+  looks.parking = m.RoadMaterial.size() > 2 ? m.RoadMaterial[2] : colourMaterial("parking", 0x404448ff);
   eng::Object& levels = w.create("LevelsData");
   eng::Object& starts = w.create("playerpositions");
   eng::Object& respawns = w.create("RespawnPoints");
@@ -174,7 +240,7 @@ void buildLevels(eng::World& w, Manager& m, const Trucks& trucks) {
     std::snprintf(name, sizeof name, "Level%02d", int(i + 1));
     eng::Object& level = w.create(name, &levels);
     level.setActive(false);
-    buildMissions(w, level, f.data, looks);
+    buildMissions(w, level, f.data, looks, level_rules::isWinter(int(i + 1)));
     eng::Object& start = w.create(std::string("Start") + (name + 5), &starts);
     place(start, f.data.start);
     eng::Object& group = w.create(name, &respawns);

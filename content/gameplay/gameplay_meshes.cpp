@@ -16,6 +16,17 @@ eng::MeshPtr boxMesh(eng::Vec3 size) {
   return cache[key] = eng::meshes::box(size);
 }
 
+eng::MeshPtr asphaltMesh(eng::Vec2 size) {
+  static std::map<std::pair<float, float>, eng::MeshPtr> cache;
+  auto& m = cache[{size.x, size.y}];
+  if (m) return m;
+  m = eng::meshes::plane(size.x, size.y, 1);
+  // Only the plain strip of the road texture, between its edge and centre lines; along
+  // the other side it repeats once per road width as on the roads.
+  for (auto& uv : m->uvs) uv = {0.15f + 0.3f * uv.x, uv.y * size.y / kRoadWidth};
+  return m;
+}
+
 eng::MaterialPtr colourMaterial(const std::string& name, uint32_t rgba, eng::Shader shader) {
   auto m = std::make_shared<eng::Material>();
   m->name = name;

@@ -17,10 +17,13 @@ namespace content::gameplay {
 // The shared ground: 0 on the roads and yards, a river with a lake, hills at the edges.
 float terrainHeight(float x, float z);
 constexpr float kRoadWidth = 8;
+// Over the river or the lake, or within `margin` metres of them.
+bool inWater(float x, float z, float margin);
 
-// Terrain, roads, river, bridges, both environment roots, skies and road looks.
+// Terrain, roads, river, bridges, both environment roots (ground, trees, houses), skies
+// and road looks; the camera and the sun with the level's light.
 struct WorldLook {
-  std::vector<eng::MaterialPtr> roadMaterials;  // asphalt, junctions, bridge decks
+  std::vector<eng::MaterialPtr> roadMaterials;  // roads, junctions, car parks
   std::vector<eng::TexturePtr> roadTextures;    // summer, winter
   std::vector<eng::MaterialPtr> skies;          // 0-2 summer, 3-5 winter
   eng::Object* envSummer = nullptr;
@@ -46,6 +49,8 @@ void buildLevels(eng::World& world, Manager& manager, const Trucks& trucks);
 
 // Shared procedural meshes and materials, made once per process.
 eng::MeshPtr boxMesh(eng::Vec3 size);
+// A flat pad (XZ, facing up) showing plain road surface, for junctions and car parks.
+eng::MeshPtr asphaltMesh(eng::Vec2 size);
 eng::MaterialPtr colourMaterial(const std::string& name, uint32_t rgba, eng::Shader shader = eng::Shader::Lit);
 eng::Object& boxObject(eng::World& world, const std::string& name, eng::Object* parent, eng::Vec3 size,
                        const eng::MaterialPtr& material);

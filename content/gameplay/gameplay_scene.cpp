@@ -2,8 +2,7 @@
 #include "content/menu/menu_settings.h"
 #include "content/menu/store_in_scene.h"
 
-#include <cmath>
-
+#include "content/art/sounds.h"
 #include "content/gameplay/gameplay_parts.h"
 #include "engine/audio/audio.h"
 #include "engine/core/world.h"
@@ -13,32 +12,6 @@
 #include "game/play/um_LevelManager.h"
 
 namespace content {
-namespace {
-
-// Three short looping tunes; made once, shared by every load of the scene.
-const std::vector<eng::AudioClipPtr>& musicClips() {
-  static const std::vector<eng::AudioClipPtr> clips = [] {
-    std::vector<eng::AudioClipPtr> out;
-    const float roots[] = {196.0f, 220.0f, 174.6f};
-    for (int i = 0; i < 3; ++i) {
-      auto c = std::make_shared<eng::AudioClip>();
-      c->name = "drive" + std::to_string(i);
-      c->sampleRate = 22050;
-      c->samples.resize(size_t(c->sampleRate) * 4);
-      for (size_t s = 0; s < c->samples.size(); ++s) {
-        float t = float(s) / float(c->sampleRate);
-        float beat = std::fmod(t, 0.5f);
-        float note = roots[i] * (std::fmod(t, 2.0f) < 1.0f ? 1.0f : 1.25f);
-        c->samples[s] = 0.15f * std::sin(2 * eng::kPi * note * t) * std::exp(-4 * beat);
-      }
-      out.push_back(c);
-    }
-    return out;
-  }();
-  return clips;
-}
-
-}  // namespace
 
 void buildGameplayScene(eng::World& w) {
   using namespace gameplay;
@@ -51,7 +24,7 @@ void buildGameplayScene(eng::World& w) {
   auto& music = gc.add<eng::AudioSource>();
   music.loop = true;
   m.PlayAudio = &music;
-  m.MusicGroup = musicClips();
+  m.MusicGroup = art::musicTracks();
   m.storePageUrl = menuLinks().appStore + "/store/apps/details?id=";  // one setting for every scene
 
   LevelTimer& timer = w.create("LevelTimer").add<LevelTimer>();

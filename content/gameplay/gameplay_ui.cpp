@@ -1,6 +1,7 @@
 // The gameplay scene's canvas: the driving HUD and every panel the controller switches.
 // Buttons call the controller's operations by name.
 #include "content/gameplay/gameplay_parts.h"
+#include "content/presentation/touch_controls.h"
 #include "engine/core/world.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/widgets.h"
@@ -61,6 +62,45 @@ void corner(eng::Button& b, eng::Vec2 anchor, eng::Vec2 offset, eng::Vec2 size) 
 
 eng::SpritePtr sprite(const char* name, uint32_t colour) { return std::make_shared<eng::Sprite>(eng::Sprite{name, colour}); }
 
+// A control that is held rather than clicked: the driving controls read its pressed state.
+eng::Button& holdButton(eng::World& w, const char* name, eng::Object& parent, const char* label, eng::Vec2 anchor,
+                        eng::Vec2 pos, eng::Vec2 size, uint32_t colour) {
+  eng::Object& b = w.create(name, &parent);
+  b.add<eng::RectTransform>().place(anchor, pos, size);
+  b.add<eng::Image>().color = colour;
+  auto& btn = b.add<eng::Button>();
+  eng::Object& l = w.create("Label", &b);
+  auto& t = l.add<eng::Text>();
+  t.text = label;
+  t.fontSize = 26;
+  return btn;
+}
+
+// The on-screen controls of the three steering modes (pedals always; left and right
+// buttons, or the wheel).
+void buildDrivingControls(eng::World& w, eng::Object& hud) {
+  eng::Object& controls = w.create("DrivingControls", &hud);
+  controls.add<eng::RectTransform>().stretch();
+  auto& drive = controls.add<TouchDriveControls>();
+  drive.gas = &holdButton(w, "GasPedal", controls, "GAS", {1, 0}, {-120, 140}, {150, 200}, 0x2f9e55d0);
+  drive.brake = &holdButton(w, "BrakePedal", controls, "BRAKE", {1, 0}, {-300, 110}, {150, 140}, 0xb8453bd0);
+  eng::Object& steer = w.create("SteerButtons", &controls);
+  steer.add<eng::RectTransform>().stretch();
+  drive.left = &holdButton(w, "LeftButton", steer, "<", {0, 0}, {120, 120}, {170, 170}, 0x2d6cdfd0);
+  drive.right = &holdButton(w, "RightButton", steer, ">", {0, 0}, {320, 120}, {170, 170}, 0x2d6cdfd0);
+  drive.steerButtons = &steer;
+  eng::Object& wheel = w.create("SteeringWheel", &controls);
+  wheel.add<eng::RectTransform>().place({0, 0}, {210, 200}, {300, 300});
+  wheel.add<eng::Image>().color = 0x30343cd0;
+  eng::Object& knob = w.create("Knob", &wheel);
+  knob.add<eng::RectTransform>().place({0.5f, 0.5f}, {0, 114}, {56, 56});
+  knob.get<eng::RectTransform>()->raycastTarget = false;
+  knob.add<eng::Image>().color = 0xf0c828ff;
+  wheel.setActive(false);
+  drive.wheel = &wheel;
+  drive.wheelKnob = &knob;
+}
+
 }  // namespace
 
 void buildUi(eng::World& w, eng::Object& controller, Manager& m, LevelTimer& timer) {
@@ -79,6 +119,7 @@ void buildUi(eng::World& w, eng::Object& controller, Manager& m, LevelTimer& tim
   engine.object().get<eng::Image>()->sprite = m.EngineOnOff[0];
   m.EngineButton = &engine;
   corner(ui.button("SteeringButton", hud, "STEERING", "OnClickControl"), {0, 1}, {130, -200}, {220, 80});
+  buildDrivingControls(w, hud);
   m.GamePlayPanel = &hud;
 
   eng::Object& pause = ui.panel("PausePanel", &canvas, false);

@@ -1,12 +1,16 @@
 // The world every level shares: terrain, road grid, river and lake with two bridges,
-// hills, and the summer and winter dressing.
+// hills, and the summer and winter looks (ground, trees, houses).
 #include <cmath>
 
-#include "content/gameplay/chase_camera.h"
+#include "content/art/art.h"
 #include "content/gameplay/gameplay_parts.h"
+#include "content/gameplay/level_data.h"
+#include "content/presentation/truck_camera.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 #include "engine/render/mesh_factory.h"
+#include "game/menu/SelectLevel.h"
+#include "game/play/level_rules.h"
 
 namespace content::gameplay {
 namespace {
@@ -70,28 +74,93 @@ bool nearRoad(float x, float z, float margin) {
   return false;
 }
 
+}  // namespace
+
 bool inWater(float x, float z, float margin) {
   if (x > kRiverStartX - margin && std::fabs(z - kRiverZ) < kRiverHalf + margin) return true;
   return std::hypot(x - kLakeX, z - kRiverZ) < kLakeR + margin;
 }
 
-// Trees: trunks and crowns merged into two meshes per look.
-std::pair<eng::MeshPtr, eng::MeshPtr> forest(bool winter) {
-  std::vector<std::pair<eng::MeshPtr, std::pair<eng::Vec3, eng::Quat>>> trunks, crowns;
-  uint32_t seed = winter ? 977u : 131u;
-  auto rnd = [&seed] {
-    seed = seed * 1664525u + 1013904223u;
-    return float(seed >> 8) / float(1u << 24);
-  };
-  for (int i = 0; i < 400 && trunks.size() < 180; ++i) {
-    float x = -230 + rnd() * 460, z = -230 + rnd() * 460;
-    if (nearRoad(x, z, 14) || inWater(x, z, 6)) continue;
-    float y = terrainHeight(x, z), h = 4 + rnd() * 4;
-    trunks.push_back({boxMesh({0.5f, h, 0.5f}), {{x, y + h / 2, z}, {}}});
-    float w = winter ? 2.6f : 3.4f;
-    crowns.push_back({boxMesh({w, h * 0.8f, w}), {{x, y + h, z}, eng::Quat::axisAngle({0, 1, 0}, rnd() * 90)}});
+namespace {
+
+// Where dressing may stand: off the roads and the water, clear of every level's yards.
+bool clearOfPoints(float x, float z, float radius) {
+  for (const LevelFile& f : shippedLevels())
+    for (const LevelPose* p : {&f.data.loading, &f.data.delivery, &f.data.parking, &f.data.start})
+      if (std::hypot(x - p->position.x, z - p->position.z) < radius) return false;
+  return true;
+}
+
+// Tree and house spots, the same for both looks.
+struct Dressing {
+  std::vector<eng::Vec3> trees;
+  std::vector<std::pair<eng::Vec3, float>> houses;  // position, yaw facing the road
+};
+
+const Dressing& dressing() {
+  static const Dressing d = [] {
+    Dressing out;
+    uint32_t seed = 131u;
+    auto rnd = [&seed] {
+      seed = seed * 1664525u + 1013904223u;
+      return float(seed >> 8) / float(1u << 24);
+    };
+    for (int i = 0; i < 600 && out.trees.size() < 170; ++i) {
+      float x = -230 + rnd() * 460, z = -230 + rnd() * 460;
+      if (nearRoad(x, z, 14) || inWater(x, z, 6) || !clearOfPoints(x, z, 30)) continue;
+      out.trees.push_back({x, terrainHeight(x, z), z});
+    }
+    // Houses face the road from 20 m off its centre line, along the grid's lines.
+    for (int i = 0; i < 200 && out.houses.size() < 12; ++i) {
+      float line = kGrid * float(int(rnd() * 3) - 1), along = -kGrid + 20 + rnd() * (2 * kGrid - 40);
+      float side = rnd() < 0.5f ? -1.0f : 1.0f;
+      bool alongZ = rnd() < 0.5f;
+      float x = alongZ ? line + side * 20 : along, z = alongZ ? along : line + side * 20;
+      if (nearRoad(x, z, 12) || inWater(x, z, 12) || !clearOfPoints(x, z, 40)) continue;
+      bool crowded = false;
+      for (auto& [p, yaw] : out.houses) crowded = crowded || std::hypot(p.x - x, p.z - z) < 25;
+      if (crowded) continue;
+      float yaw = alongZ ? (side > 0 ? -90.0f : 90.0f) : (side > 0 ? 180.0f : 0.0f);
+      out.houses.push_back({{x, terrainHeight(x, z), z}, yaw});
+    }
+    return out;
+  }();
+  return d;
+}
+
+void dress(eng::World& w, eng::Object& env, bool winter) {
+  const Dressing& d = dressing();
+  int n = 0;
+  for (const eng::Vec3& at : d.trees) art::buildTree(w, &env, at, winter, n++);
+  n = 0;
+  for (auto& [at, yaw] : d.houses) art::buildBuilding(w, &env, at, yaw, n++, winter);
+}
+
+// Splat weights (grass, snow, dirt, rock) at a point: worn verges by the roads, mud by
+// the water, rock on the hillsides; winter turns the grass to snow.
+eng::Color groundWeights(float x, float z, bool winter) {
+  float dirt = 0;
+  for (float line : {-kGrid, 0.0f, kGrid}) {
+    if (std::fabs(z) <= kGrid + 8) dirt = std::max(dirt, 1 - smoothstep(kRoadWidth / 2, kRoadWidth / 2 + 5, std::fabs(x - line)));
+    if (std::fabs(x) <= kGrid + 8) dirt = std::max(dirt, 1 - smoothstep(kRoadWidth / 2, kRoadWidth / 2 + 5, std::fabs(z - line)));
   }
-  return {eng::meshes::merge(trunks), eng::meshes::merge(crowns)};
+  if (inWater(x, z, 4)) dirt = std::max(dirt, 0.8f);
+  float rock = smoothstep(3, 7, terrainHeight(x, z));
+  dirt = std::min(dirt, 1 - rock) * 0.8f;
+  float rest = std::max(0.0f, 1 - dirt - rock);
+  if (winter) return {0, rest + dirt * 0.5f, dirt * 0.5f, rock * 0.6f};
+  return {rest, 0, dirt, rock};
+}
+
+eng::MaterialPtr groundMaterial(bool winter) {
+  // Made once: the splat maps never change, and a restart stays cheap.
+  static eng::MaterialPtr looks[2];
+  auto& m = looks[winter ? 1 : 0];
+  if (!m)
+    m = art::terrainMaterial(kTerrainCells, [winter](float u, float v) {
+      return groundWeights(-kHalf + u * 2 * kHalf, -kHalf + v * 2 * kHalf, winter);
+    });
+  return m;
 }
 
 void meshObject(eng::World& w, const char* name, eng::Object* parent, const eng::MeshPtr& mesh,
@@ -99,32 +168,6 @@ void meshObject(eng::World& w, const char* name, eng::Object* parent, const eng:
   auto& r = w.create(name, parent).add<eng::MeshRenderer>();
   r.mesh = mesh;
   r.material = mat;
-}
-
-eng::TexturePtr roadTexture(bool winter) {
-  auto t = std::make_shared<eng::Texture>();
-  t->name = winter ? "road_winter" : "road_summer";
-  t->width = t->height = 32;
-  t->pixels.resize(32 * 32 * 4);
-  for (int y = 0; y < 32; ++y)
-    for (int x = 0; x < 32; ++x) {
-      bool line = (x == 15 || x == 16) && (y % 16) < 8;
-      uint8_t g = uint8_t(winter ? 125 + ((x * 7 + y * 13) % 40) : 55 + ((x * 5 + y * 11) % 20));
-      uint8_t* p = &t->pixels[size_t((y * 32 + x) * 4)];
-      p[0] = line ? 230 : g;
-      p[1] = line ? 220 : g;
-      p[2] = line ? 120 : uint8_t(g + (winter ? 10 : 0));
-      p[3] = 255;
-    }
-  return t;
-}
-
-eng::MaterialPtr sky(const char* name, uint32_t top, uint32_t horizon, uint32_t bottom) {
-  auto m = colourMaterial(name, horizon, eng::Shader::Sky);
-  m->skyTop = eng::Color::rgba(top);
-  m->skyHorizon = eng::Color::rgba(horizon);
-  m->skyBottom = eng::Color::rgba(bottom);
-  return m;
 }
 
 void waterVolume(eng::World& w, const char* name, eng::Object* parent, eng::Vec3 centre, eng::Vec3 size) {
@@ -158,15 +201,18 @@ float terrainHeight(float x, float z) {
 
 WorldLook buildWorld(eng::World& w) {
   WorldLook look;
+  const int level = SelectLevel::CurrentLevel;
+  const bool winter = level_rules::isValidLevel(level) && level_rules::isWinter(level);
   eng::Object& root = w.create("World");
 
   eng::Object& sun = w.create("Sun", &root);
-  sun.transform().setEulerAngles({50, 30, 0});
   sun.add<eng::Light>();
+  art::applyLook(w, winter, &sun);
   eng::Object& cam = w.create("MainCamera");
   cam.add<eng::Camera>().farClip = 600;
-  cam.add<ChaseCamera>();
+  cam.add<TruckCamera>();  // follows whichever truck is tagged "Player", respawns included
 
+  // The terrain carries the collider; each look draws it with its own ground.
   const TerrainData& t = terrain();
   eng::Object& ground = w.create("Terrain", &root);
   ground.transform().setPosition({-kHalf, 0, -kHalf});
@@ -174,72 +220,66 @@ WorldLook buildWorld(eng::World& w) {
   tc.rows = tc.cols = kTerrainCells + 1;
   tc.cell = kCell;
   tc.heights = t.heights;
-  auto& tr = ground.add<eng::MeshRenderer>();
-  tr.mesh = t.mesh;
-  tr.material = colourMaterial("terrain", 0x6f8f4aff, eng::Shader::Terrain);
 
-  look.roadTextures = {roadTexture(false), roadTexture(true)};
-  look.roadMaterials = {colourMaterial("road", 0xffffffff), colourMaterial("junction", 0xe8e8e8ff),
-                        colourMaterial("bridge deck", 0xd0c8c0ff)};
+  look.roadTextures = {art::roadTexture(false), art::roadTexture(true)};
+  look.roadMaterials = {art::roadMaterial(), colourMaterial("junction", 0xffffffff),
+                        colourMaterial("parking", 0xf0f0f0ff)};
   for (auto& m : look.roadMaterials) m->mainTexture = look.roadTextures[0];
   eng::Object& roads = w.create("Roads", &root);
   meshObject(w, "RoadGrid", &roads, roadMesh(), look.roadMaterials[0]);
+  const float pad = kRoadWidth + 4;
   for (int i = -1; i <= 1; ++i)
     for (int j = -1; j <= 1; ++j) {
-      eng::Object& pad = boxObject(w, "Junction", &roads, {kRoadWidth + 4, 0.1f, kRoadWidth + 4}, look.roadMaterials[1]);
-      pad.transform().setPosition({i * kGrid, 0.0f, j * kGrid});
+      auto& r = w.create("Junction", &roads).add<eng::MeshRenderer>();
+      r.mesh = asphaltMesh({pad, pad});
+      r.material = look.roadMaterials[1];
+      r.castShadows = false;
+      r.transform().setPosition({i * kGrid, 0.06f, j * kGrid});
     }
 
   // River and lake: trigger volumes a truck falls into, and two bridges carrying roads.
   eng::Object& river = w.create("River", &root);
-  auto waterMat = colourMaterial("water", 0x3a6d9acc, eng::Shader::Water);
-  waterMat->transparent = true;
   float riverLen = kHalf - kRiverStartX;
-  boxObject(w, "RiverSurface", &river, {riverLen, 0.05f, kRiverHalf * 2 + 2}, waterMat)
-      .transform().setPosition({kRiverStartX + riverLen / 2, -0.9f, kRiverZ});
-  boxObject(w, "LakeSurface", &river, {kLakeR * 2 + 4, 0.05f, kLakeR * 2 + 4}, waterMat)
-      .transform().setPosition({kLakeX, -0.9f, kRiverZ});
+  art::buildWater(w, &river, {kRiverStartX + riverLen / 2, -0.9f, kRiverZ}, {riverLen, kRiverHalf * 2 + 6})
+      .setName("RiverSurface");
+  art::buildWater(w, &river, {kLakeX, -0.9f, kRiverZ}, {kLakeR * 2 + 8, kLakeR * 2 + 8}).setName("LakeSurface");
   waterVolume(w, "RiverWater", &river, {kRiverStartX + riverLen / 2, -1.9f, kRiverZ}, {riverLen, 2.2f, kRiverHalf * 2});
   waterVolume(w, "LakeWater", &river, {kLakeX, -1.9f, kRiverZ}, {kLakeR * 2, 2.2f, kLakeR * 2});
   for (float x : {0.0f, kGrid}) {
-    eng::Object& bridge = boxObject(w, x == 0 ? "Bridge0" : "Bridge1", &river, {kRoadWidth + 2, 0.6f, 26},
-                                    look.roadMaterials[2]);
+    eng::Object& bridge = w.create(x == 0 ? "Bridge0" : "Bridge1", &river);
     bridge.transform().setPosition({x, -0.3f, kRiverZ});
     bridge.add<eng::BoxCollider>().size = {kRoadWidth + 2, 0.6f, 26};
+    art::buildBridge(w, &bridge, {0, 0.3f, -13}, {0, 0.3f, 13}, kRoadWidth + 1);
     for (float side : {-1.0f, 1.0f}) {
-      eng::Object& rail = boxObject(w, "Rail", &bridge, {0.3f, 1.0f, 26}, look.roadMaterials[2]);
-      rail.transform().setLocalPosition({side * (kRoadWidth / 2 + 0.8f), 0.8f, 0});
+      eng::Object& rail = w.create("Rail", &bridge);
+      rail.transform().setLocalPosition({side * (kRoadWidth / 2 + 0.9f), 0.8f, 0});
       rail.add<eng::BoxCollider>().size = {0.3f, 1.0f, 26};
     }
   }
 
   // The two looks. Both start hidden; the controller shows the level's one.
-  auto [summerTrunks, summerCrowns] = forest(false);
-  auto [winterTrunks, winterCrowns] = forest(true);
   eng::Object& summer = w.create("EnvSummer");
   summer.setActive(false);
-  meshObject(w, "Trunks", &summer, summerTrunks, colourMaterial("bark", 0x6b4a2bff));
-  meshObject(w, "Crowns", &summer, summerCrowns, colourMaterial("leaves", 0x3f7a2eff));
-  eng::Object& winter = w.create("EnvWinter");
-  winter.setActive(false);
-  meshObject(w, "Trunks", &winter, winterTrunks, colourMaterial("bark", 0x5a4030ff));
-  meshObject(w, "Crowns", &winter, winterCrowns, colourMaterial("snowy pines", 0xe6eef2ff));
-  // Snow lies a hand's breadth over the ground; the roads stay on top of it.
-  meshObject(w, "SnowCover", &winter, t.mesh, colourMaterial("snow", 0xeef3f6ff, eng::Shader::Terrain));
-  winter.children().back()->transform().setPosition({-kHalf, 0.02f, -kHalf});
+  eng::Object& winterEnv = w.create("EnvWinter");
+  winterEnv.setActive(false);
+  for (eng::Object* env : {&summer, &winterEnv}) {
+    const bool snowy = env == &winterEnv;
+    eng::Object& g = w.create("Ground", env);
+    g.transform().setPosition({-kHalf, 0, -kHalf});
+    auto& r = g.add<eng::MeshRenderer>();
+    r.mesh = t.mesh;
+    r.material = groundMaterial(snowy);
+    r.castShadows = false;
+    dress(w, *env, snowy);
+  }
   look.envSummer = &summer;
-  look.envWinter = &winter;
+  look.envWinter = &winterEnv;
+  look.skies = art::skyMaterials();
 
-  look.skies = {sky("sky summer clear", 0x3d7fd6ff, 0xa9d2f5ff, 0x8da37aff),
-                sky("sky summer evening", 0x4a5aa8ff, 0xf2b07aff, 0x7a6a5aff),
-                sky("sky summer hazy", 0x7f9fc0ff, 0xd8dde0ff, 0x9aa090ff),
-                sky("sky winter grey", 0x8a96a3ff, 0xd7dde2ff, 0xc8ccd0ff),
-                sky("sky winter bright", 0x5d8fc9ff, 0xe8f0f8ff, 0xf0f4f8ff),
-                sky("sky winter dusk", 0x3b3f66ff, 0xc79aa8ff, 0xb8b8c8ff)};
-
+  // The snowfall starts off; winter levels switch it on.
   eng::Object& snow = w.create("SnowParticles");
   snow.setActive(false);
-  snow.add<eng::ParticleSystem>();
+  art::buildSnowfall(w, &snow);
   look.snow = &snow;
   return look;
 }

@@ -46,8 +46,10 @@ void TruckCamera::lateUpdate() {
   eng::Vec3 fwd = t.forward();
   float truckYaw = std::atan2(fwd.x, fwd.z);
   eng::Vec3 base = t.position();
-  bool snap = !placed_ || mode != lastMode_;
+  // A new truck (a respawn puts a fresh copy at the checkpoint): cut to it, no long glide.
+  bool snap = !placed_ || mode != lastMode_ || followed_ != eng::ObjectRef(truck);
   lastMode_ = mode;
+  followed_ = truck;
   if (snap) yaw_ = truckYaw;
   // Follow the heading with a lag, taking the short way round.
   float dy = std::remainder(truckYaw - yaw_, 2 * eng::kPi);

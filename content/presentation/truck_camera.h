@@ -1,6 +1,7 @@
 // The driving camera: follows the player's truck (the first active object tagged
-// "Player", or `target`) smoothly from behind, never dipping below the ground; the C
-// key cycles chase, cab and high views.
+// "Player", or `target`) smoothly from behind, never dipping below the ground, and cuts
+// to a new truck when the player's truck is replaced; the C key cycles chase, cab and
+// high views.
 #pragma once
 
 #include "engine/core/object.h"
@@ -27,6 +28,7 @@ class TruckCamera : public eng::Component {
   float yaw_ = 0;
   bool placed_ = false;
   int lastMode_ = -1;
+  eng::ObjectRef followed_;
 };
 
 }  // namespace content

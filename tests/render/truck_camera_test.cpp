@@ -1,5 +1,5 @@
-// The driving camera: follows the truck, stays above the ground on a hillside, and the
-// C key cycles chase, cab and high views.
+// The driving camera: follows the truck (and its replacement after a respawn), stays
+// above the ground on a hillside, and the C key cycles chase, cab and high views.
 #include <gtest/gtest.h>
 
 #include "content/presentation/truck_camera.h"
@@ -55,6 +55,17 @@ TEST(TruckCameraTest, ChasesFromBehindAndLooksAtTheTruck) {
   EXPECT_LT(f.cam->transform().position().z, 0);
   f.run(240);
   EXPECT_NEAR(f.cam->transform().position().z, 20 - f.cam->distance, 1.0f);
+}
+
+TEST(TruckCameraTest, CutsToTheNewTruckAfterARespawn) {
+  CameraFixture f(0);
+  f.run(2);
+  // The respawn: the old truck goes, a copy stands at a far checkpoint.
+  eng::Object& copy = f.w.instantiate(*f.truck, {0, 0, 200}, {});
+  f.w.destroy(f.truck);
+  f.run(2);  // the old truck goes at the end of the first frame
+  ASSERT_EQ(f.w.findWithTag("Player"), &copy);
+  EXPECT_NEAR(f.cam->transform().position().z, 200 - f.cam->distance, 1.0f);
 }
 
 TEST(TruckCameraTest, StaysAboveRisingGround) {
