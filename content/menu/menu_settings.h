@@ -35,7 +35,7 @@ struct CoinPack {
 inline constexpr std::array<CoinPack, 3> kCoinPacks{{{1, 500}, {3, 2000}, {5, 4000}}};
 
 inline MenuLinks menuLinks() {
-  return MenuLinks{"https://haulroad.example/privacy-policy", "https://play.google.com", "Haulroad+Games"};
+  return MenuLinks{"https://haulroad.example/privacy-policy", "https://apps.haulroad.example", "Haulroad+Games"};
 }
 
 }  // namespace content

@@ -17,7 +17,7 @@ void eraseValue(std::vector<T>& v, const T& x) {
   if (it != v.end()) v.erase(it);
 }
 
-// Unity-style drag (per second) to Bullet's damping fraction.
+// Drag as a rate per second, turned into the damping fraction Bullet wants.
 float dampingOf(float drag) {
   if (!(drag > 0)) return 0;
   return std::clamp(1.0f - std::exp(-drag), 0.0f, 1.0f);
