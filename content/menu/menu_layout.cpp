@@ -102,7 +102,7 @@ void levelSelection(eng::Object* c) {
   eng::Object* winter = at(modes, "WinterButton");
   place(winter, "LockedLevelsHint", kBottom, {0, 24}, {360, 30});
   stretch(winter, "WinterLock");
-  place(winter, "WinterLock/UnlockButton", kBottom, {0, 70}, {240, 56});
+  place(winter, "WinterLock/UnlockButton", kTop, {0, -45}, {240, 56});  // clear of the mode name
   place(modes, "WinterOfferButton", kCentre, {220, -140}, {380, 56});
   place(l, "BackButton", kTopLeft, {40, -40}, {180, 60});
   place(l, "AllLevelsButton", kTopRight, {-40, -40}, {300, 60});
