@@ -1,5 +1,6 @@
 #include "content/areas.h"
 #include "content/game_setup.h"
+#include "content/menu/lock_icon.h"
 #include "content/menu/menu_scene.h"
 #include "engine/core/world.h"
 #include "game/menu/LevelScroller.h"
@@ -25,6 +26,7 @@ void installMenu(eng::World& world, const Settings& settings) {
   (void)eng::typeOf<CamMovement>();
   (void)eng::typeOf<CameraDragger>();
   (void)eng::typeOf<GenericPopup>();
+  (void)eng::typeOf<LockIcon>();
   world.scenes().add(kMenuScene, kMenuSceneName, buildMenuScene);
 }
 

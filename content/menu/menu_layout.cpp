@@ -86,7 +86,7 @@ void levelButtons(eng::Object* list) {
   for (size_t i = 0; i < list->childCount(); ++i) {
     eng::Object* b = list->child(i);
     float col = float(i % 5), row = float(i / 5);
-    rect(b)->place(kCentre, {(col - 2) * 190, (1 - row) * 150}, {150, 120});
+    rect(b)->place(kCentre, {(col - 2) * 190, (1 - row) * 150 + 45}, {150, 120});
     stretch(b, "Frame");
     stretch(b, "Number");
   }
@@ -110,7 +110,7 @@ void levelSelection(eng::Object* c) {
   stretch(l, "SecondMode");
   if (eng::Object* list = at(l, "FirstMode/Levels")) levelButtons(list);
   if (eng::Object* list = at(l, "SecondMode/Levels")) levelButtons(list);
-  place(l, "LevelsButton", kBottom, {0, 60}, {220, 64});
+  place(l, "LevelsButton", kBottom, {0, 135}, {220, 60});  // above the menu banner
   place(l, "TipsPanel", kCentre, {0, 0}, {600, 260});
   eng::Object* tips = at(l, "TipsPanel");
   place(tips, "Tip", kTop, {0, -70}, {540, 80});

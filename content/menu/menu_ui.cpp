@@ -1,8 +1,10 @@
 // The menu's 2D panels and the references the controller's components keep to them.
 // Layout (positions, sizes) is the window's business; this file only builds the tree.
 #include "content/menu/menu_scene.h"
+#include "content/menu/lock_icon.h"
 #include "content/menu/menu_settings.h"
 #include "content/menu/ui_kit.h"
+#include "engine/ui/rect_transform.h"
 #include "game/menu/MenuScene.h"
 #include "game/menu/SelectLevel.h"
 #include "game/presentation/CameraDragger.h"
@@ -95,6 +97,11 @@ eng::Object& levelButton(Ctx& c, eng::Object& list, int i, int level, const eng:
   eng::Object& number = c.w.create("Number", &b);
   number.add<eng::Text>().text = std::to_string(i + 1);
   number.setActive(false);
+  eng::Object& lock = c.w.create("Lock", &b);
+  lock.add<eng::RectTransform>().place({0.5f, 0.5f}, {0, 0}, {56, 56});
+  lock.get<eng::RectTransform>()->raycastTarget = false;
+  lock.add<eng::Image>().sprite = std::make_shared<eng::Sprite>(eng::Sprite{"icon_lock", 0xc8ccd4ff});
+  b.add<LockIcon>().icon = &lock;
   return b;
 }
 
