@@ -76,8 +76,10 @@ void settingsAndQuit(eng::Object* c) {
   place(c, "SettingPanel", kCentre, {0, 0}, {600, 420});
   eng::Object* s = at(c, "SettingPanel");
   place(s, "Title", kTop, {0, -60}, {500, 60});
-  place(s, "MusicButton", kCentre, {0, 10}, {260, 90});
-  place(s, "BackButton", kBottom, {0, 60}, {200, 64});
+  place(s, "MusicButton", kCentre, {0, 50}, {260, 80});
+  line(s, {"QualityLOW", "QualityMEDIUM", "QualityHIGH"}, kCentre, {-180, -50}, {180, 0}, {160, 64});
+  place(s, "BackButton", kBottom, {0, 50}, {200, 64});
+  dialog(c, "QualityDialog", {640, 300}, {"QualityLOW", "QualityMEDIUM", "QualityHIGH"});
   dialog(c, "QuitPanel", {600, 300}, {"YesButton", "NoButton"});
 }
 

@@ -17,8 +17,8 @@ void buildMenuScene(eng::World& w) {
   auto& store = controller.add<StoreManager>();
   menu.links = menuLinks();
 
+  buildMenuUi(w, controller, menu, levels, store);  // first: it adds the quality selector
   buildShowroom(w, menu, store);
-  buildMenuUi(w, controller, menu, levels, store);
   ensurePopupService(w);
 }
 

@@ -8,6 +8,7 @@
 #include "game/menu/MenuScene.h"
 #include "game/menu/SelectLevel.h"
 #include "game/presentation/CameraDragger.h"
+#include "game/progress/QualitySelector.h"
 #include "game/store/BuyCoins.h"
 #include "game/store/StoreManager.h"
 
@@ -19,6 +20,7 @@ using namespace ui_kit;
 constexpr const char* kMenu = "MenuScene";
 constexpr const char* kLevels = "SelectLevel";
 constexpr const char* kStore = "StoreManager";
+constexpr const char* kQuality = "QualitySelector";
 
 struct Ctx {
   eng::World& w;
@@ -75,7 +77,19 @@ void settings(Ctx& c, eng::Object& canvas) {
   c.menu.Musicbtn = sound.object().get<eng::Image>();
   c.menu.MusicSoundOnOff = {sprite("sound_on", 0x40c060ff), sprite("sound_off", 0x808080ff)};
   sound.object().get<eng::Image>()->sprite = c.menu.MusicSoundOnOff[0];
+  // Graphics quality: the three levels that change light, shadows and distances.
+  auto& quality = c.controller.add<QualitySelector>();
+  const std::pair<const char*, int> levels[] = {{"LOW", 0}, {"MEDIUM", 2}, {"HIGH", 4}};
+  for (auto [label, q] : levels)
+    button(c.w, std::string("Quality") + label, &p, label, &c.controller, kQuality, "SetQualityLevel", q);
   c.menuButton("BackButton", p, "BACK", "ShowMenu");
+
+  // Offered once, on the first run; choosing a level closes it.
+  eng::Object& dialog = panel(c.w, "QualityDialog", &canvas, false);
+  text(c.w, "Message", &dialog, "Choose the graphics quality", 30);
+  for (auto [label, q] : levels)
+    button(c.w, std::string("Quality") + label, &dialog, label, &c.controller, kQuality, "SetQualityLevel", q);
+  quality.QuaitySettingDB = &dialog;
 }
 
 void quitDialog(Ctx& c, eng::Object& canvas) {

@@ -8,6 +8,8 @@
 #include "engine/render/render_components.h"
 #include "game/menu/MenuScene.h"
 #include "game/presentation/CamMovement.h"
+#include "game/presentation/look_adjusters.h"
+#include "game/progress/QualitySelector.h"
 #include "game/store/StoreManager.h"
 
 namespace content {
@@ -105,6 +107,13 @@ void buildShowroom(eng::World& w, MenuScene& menu, StoreManager& store) {
   cam.yOffset = 1.5f;
   cam.newXValue = 155;  // a three-quarter view of the truck's front
   store.Cam = &cam;
+
+  // The quality levels act on the showroom's camera and sun.
+  orbit.add<DistanceDrawByLayer>();
+  if (auto* quality = menu.object().get<QualitySelector>()) {
+    quality->cam = orbit.get<eng::Camera>();
+    quality->directionalLight = sun.get<eng::Light>();
+  }
 }
 
 }  // namespace content
