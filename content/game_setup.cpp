@@ -3,7 +3,6 @@
 #include "content/areas.h"
 #include "content/game_types.h"
 #include "content/sandbox_scene.h"
-#include "content/scene_placeholders.h"
 #include "engine/core/world.h"
 
 namespace content {
@@ -12,9 +11,8 @@ void installGame(eng::World& world, const Settings& settings) {
   world.app().setHeadless(settings.headless);
   world.app().setApplicationId(settings.applicationId);
   registerGameTypes();
-  registerPlaceholderScenes(world);
   world.scenes().add(kSandboxScene, "Sandbox", buildSandboxScene);
-  // Each area replaces its placeholder scene with the real one.
+  // Each area adds its systems and scenes: 0 start, 1 "MainMenu", 2 gameplay, and sandboxes.
   installPhysics(world, settings);
   installPresentation(world, settings);
   installAds(world, settings);

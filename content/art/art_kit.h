@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/core/world.h"
@@ -23,6 +24,14 @@ eng::MeshPtr mesh(const std::string& key, const std::function<eng::MeshPtr()>& m
 eng::MeshPtr box(eng::Vec3 size);
 eng::MeshPtr cylinderY(float radius, float height, int segments = 12);  // upright
 eng::MeshPtr cone(float radius, float height, int segments = 10);       // upright, base at y = 0
+
+// One piece of a merged mesh, with its place; and a copy of a mesh in one vertex colour.
+using Piece = std::pair<eng::MeshPtr, std::pair<eng::Vec3, eng::Quat>>;
+inline eng::MeshPtr tinted(eng::MeshPtr m, eng::Color c) {
+  auto copy = std::make_shared<eng::Mesh>(*m);
+  copy->colors.assign(copy->positions.size(), c);
+  return copy;
+}
 
 eng::Object& part(eng::World& w, eng::Object* parent, const std::string& name, eng::MeshPtr m,
                   eng::MaterialPtr mat, eng::Vec3 pos, eng::Vec3 eulerDeg = {}, bool shadows = true);

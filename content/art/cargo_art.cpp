@@ -10,13 +10,9 @@ namespace {
 using eng::Color;
 using eng::Quat;
 using eng::Vec3;
-using Piece = std::pair<eng::MeshPtr, std::pair<Vec3, Quat>>;
+using kit::Piece;
+using kit::tinted;
 
-eng::MeshPtr tinted(eng::MeshPtr m, Color c) {
-  auto copy = std::make_shared<eng::Mesh>(*m);
-  copy->colors.assign(copy->positions.size(), c);
-  return copy;
-}
 Color vary(Color c, int i) {
   float k = 0.88f + 0.12f * float((i * 7919) % 5) / 4.0f;
   return {c.r * k, c.g * k, c.b * k, 1};

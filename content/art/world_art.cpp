@@ -13,13 +13,9 @@ namespace {
 using eng::Color;
 using eng::Quat;
 using eng::Vec3;
-using Piece = std::pair<eng::MeshPtr, std::pair<Vec3, Quat>>;
+using kit::Piece;
+using kit::tinted;
 
-eng::MeshPtr tinted(eng::MeshPtr m, Color c) {
-  auto copy = std::make_shared<eng::Mesh>(*m);
-  copy->colors.assign(copy->positions.size(), c);
-  return copy;
-}
 
 // A gable roof over a w x d footprint, ridge along Z.
 eng::MeshPtr roof(float w, float d, float h) {
