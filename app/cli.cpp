@@ -7,7 +7,6 @@
 #include "app/scenario/extensions.h"
 #include "app/scenario/runner.h"
 #include "app/session.h"
-#include "engine/prefs/pref_store.h"
 #if defined(HAULROAD_HAS_WINDOW)
 #include "app/window/game_window.h"
 #endif
@@ -113,10 +112,9 @@ int run(int argc, char** argv) {
     return runner.run(*script);
   }
   if (opts->headless || opts->demo) {
-    Session session(*opts);
     // A demo the player did not drive earns nothing: without --data-dir it plays on a
     // store of its own and leaves the player's progress alone.
-    if (opts->dataDir.empty()) session.world().setPrefs(std::make_unique<eng::PrefStore>());
+    Session session(*opts, !opts->dataDir.empty());
     return runHeadlessDemo(session, *opts, std::cout);
   }
 #if defined(HAULROAD_HAS_WINDOW)

@@ -9,6 +9,7 @@
 #include "engine/prefs/pref_store.h"
 #include "game/menu/SelectLevel.h"
 #include "game/play/Manager.h"
+#include "game/progress/keys.h"
 #include "platform/vehicle/truck_controller.h"
 
 namespace app {
@@ -33,7 +34,7 @@ int runHeadlessDemo(Session& session, const Options& options, std::ostream& out)
   out << "Haulroad headless demo: the autopilot plays level " << level;
   if (w.prefs().file().empty()) out << " (a demo: your progress is left alone)\n";
   else out << " (progress kept in " << session.prefsFile().string() << ")\n";
-  int coinsBefore = w.prefs().getInt("TotalCash", 0);
+  int coinsBefore = w.prefs().getInt(keys::TotalCash.name, 0);
   w.loadSceneNow(2);
   w.step(scenario::kFrameStep);
   if (Manager* m = Manager::instance.get()) m->OnClickOK();  // the level's opening message
@@ -65,7 +66,7 @@ int runHeadlessDemo(Session& session, const Options& options, std::ostream& out)
     if (panelShowing(m->levelCompletePanel)) { completed = true; break; }
     if (panelShowing(m->levelFailedPanel) || panelShowing(m->levelFailedPanelForTimeEnd)) { failed = true; break; }
   }
-  int coinsAfter = w.prefs().getInt("TotalCash", 0);
+  int coinsAfter = w.prefs().getInt(keys::TotalCash.name, 0);
   if (completed)
     out << "  level complete after " << int(w.time().time) << " s: " << (coinsAfter - coinsBefore)
         << " coins earned, " << coinsAfter << " in all\n";

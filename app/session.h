@@ -13,8 +13,9 @@ namespace app {
 
 class Session {
  public:
-  // Opens the preference store in the data directory (or the user's default).
-  explicit Session(const Options& options);
+  // Opens the preference store in the data directory (or the user's default); with
+  // `keepProgress` false the run plays on a store in memory and never reads or writes it.
+  explicit Session(const Options& options, bool keepProgress = true);
   eng::World& world() { return *world_; }
   const std::filesystem::path& prefsFile() const { return prefsFile_; }
 

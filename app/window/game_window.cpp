@@ -198,17 +198,21 @@ bool pickScene(eng::World& w, const Options& o, int& index) {
   return false;
 }
 
+// Opens the window, or says why not and how to play without one.
+bool openOrExplain(GameWindow& win, const WindowConfig& cfg) {
+  std::string error;
+  if (win.open(cfg, &error)) return true;
+  std::cerr << noDisplayHelp(error);
+  return false;
+}
+
 }  // namespace
 
 int runWindow(const Options& opts) {
   WindowConfig cfg;
   if (!windowConfig(opts, cfg)) return 2;
   GameWindow win;
-  std::string error;
-  if (!win.open(cfg, &error)) {
-    std::cerr << noDisplayHelp(error);
-    return 3;
-  }
+  if (!openOrExplain(win, cfg)) return 3;
   Session session(opts);
   eng::World& w = session.world();
   win.attach(w, true);
@@ -235,11 +239,7 @@ int runScreenshot(const Options& opts) {
   if (!windowConfig(opts, cfg)) return 2;
   cfg.offscreen = true;
   GameWindow win;
-  std::string error;
-  if (!win.open(cfg, &error)) {
-    std::cerr << noDisplayHelp(error);
-    return 3;
-  }
+  if (!openOrExplain(win, cfg)) return 3;
   Session session(opts);
   eng::World& w = session.world();
   win.attach(w, false);

@@ -70,8 +70,8 @@ vec3 light(vec3 base, vec3 n, float specular) {
   vec3 amb = uAmbient * (0.7 + 0.3 * n.y);
   vec3 v = normalize(uEye - vWorld);
   vec3 h = normalize(v + uLightDir);
-  float spec = pow(max(dot(n, h), 0.0), 48.0) * specular;
-  return base * (amb + uLightColor * diff * sh) + uLightColor * spec * sh;
+  float highlight = pow(max(dot(n, h), 0.0), 48.0) * specular;
+  return base * (amb + uLightColor * diff * sh) + uLightColor * highlight * sh;
 }
 
 vec3 fog(vec3 c) {

@@ -2,6 +2,7 @@
 // Buttons call the controller's operations by name.
 #include "content/gameplay/gameplay_parts.h"
 #include "content/presentation/touch_controls.h"
+#include "content/ui_kit.h"
 #include "engine/core/world.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/widgets.h"
@@ -60,19 +61,15 @@ void corner(eng::Button& b, eng::Vec2 anchor, eng::Vec2 offset, eng::Vec2 size) 
   b.object().get<eng::RectTransform>()->place(anchor, offset, size);
 }
 
-eng::SpritePtr sprite(const char* name, uint32_t colour) { return std::make_shared<eng::Sprite>(eng::Sprite{name, colour}); }
+using ui_kit::sprite;
 
 // A control that is held rather than clicked: the driving controls read its pressed state.
 eng::Button& holdButton(eng::World& w, const char* name, eng::Object& parent, const char* label, eng::Vec2 anchor,
                         eng::Vec2 pos, eng::Vec2 size, uint32_t colour) {
-  eng::Object& b = w.create(name, &parent);
-  b.add<eng::RectTransform>().place(anchor, pos, size);
-  b.add<eng::Image>().color = colour;
-  auto& btn = b.add<eng::Button>();
-  eng::Object& l = w.create("Label", &b);
-  auto& t = l.add<eng::Text>();
-  t.text = label;
-  t.fontSize = 26;
+  eng::Button& btn = ui_kit::button(w, name, &parent, label, nullptr, "", "");
+  btn.object().add<eng::RectTransform>().place(anchor, pos, size);
+  btn.object().get<eng::Image>()->color = colour;
+  btn.object().child(0)->get<eng::Text>()->fontSize = 26;
   return btn;
 }
 

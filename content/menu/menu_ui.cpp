@@ -3,7 +3,7 @@
 #include "content/menu/menu_scene.h"
 #include "content/menu/lock_icon.h"
 #include "content/menu/menu_settings.h"
-#include "content/menu/ui_kit.h"
+#include "content/ui_kit.h"
 #include "engine/ui/rect_transform.h"
 #include "game/menu/MenuScene.h"
 #include "game/menu/SelectLevel.h"

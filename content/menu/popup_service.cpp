@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "content/menu/menu_scene.h"
-#include "content/menu/ui_kit.h"
+#include "content/ui_kit.h"
 #include "engine/ui/rect_transform.h"
 #include "game/ui/GenericPopup.h"
 

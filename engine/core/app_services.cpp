@@ -16,14 +16,15 @@ void AppServices::openUrl(const std::string& url) {
   char prog[] = "xdg-open";
   std::string arg = url;
   char* argv[] = {prog, arg.data(), nullptr};
+  // Openers started earlier are reaped here once they have finished, so none is left a
+  // zombie and the frame never waits for one.
+  std::erase_if(openers_, [](pid_t p) { int status; return waitpid(p, &status, WNOHANG) != 0; });
   pid_t pid;
   if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
     std::fprintf(stderr, "could not start xdg-open for %s\n", url.c_str());
     return;
   }
-  // Reap it without blocking the frame when it has already finished.
-  int status;
-  waitpid(pid, &status, WNOHANG);
+  openers_.push_back(pid);
 }
 
 }  // namespace eng

@@ -2,6 +2,8 @@
 // screen sleep time-out and the global audio listener pause.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -41,6 +43,7 @@ class AppServices {
   int quality_ = 4;
   std::string appId_ = "com.haulroad.truckcargo";
   std::vector<std::string> urls_;
+  std::vector<pid_t> openers_;  // spawned openers not yet reaped
 };
 
 }  // namespace eng

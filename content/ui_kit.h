@@ -1,4 +1,4 @@
-// Small builders for the menu's 2D widgets: panels, texts, images and bound buttons.
+// Small builders for 2D widgets of the scenes: panels, texts, images and bound buttons.
 #pragma once
 
 #include <memory>
