@@ -1,11 +1,12 @@
 // autopilot D [SECONDS]: drives the player's truck along the level's route until it is
 // at D (within D's trigger volume, or 5 m of D) while D is active, or fails after
-// SECONDS of game time.
+// SECONDS of unscaled time (frames), so a paused game cannot hold it up.
 #include <algorithm>
 #include <cmath>
 #include <sstream>
 
 #include "app/autopilot.h"
+#include "app/scenario/designator.h"
 #include "app/scenario/runner.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
@@ -43,27 +44,25 @@ bool held(eng::Object& truck) {
 
 float flatDistance(eng::Vec3 a, eng::Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
-Outcome runAutopilot(Runner& r, const Args& a) {
+Outcome drive(Runner& r, const std::string& d, double limit) {
   eng::World& w = r.world();
-  double limit = kDefaultSeconds;
-  if (a.size() == 2 && (!Runner::parseNumber(a[1], limit) || limit <= 0))
-    return Outcome::error("\"" + a[1].text + "\" is not a number of seconds");
   std::string err;
-  if (!r.object(a[0].text, &err)) return Outcome::error(err);
+  if (!r.object(d, &err)) return Outcome::error(err);
   std::vector<eng::Vec3> route = app::currentRoute(w);
   if (route.size() < 2) return Outcome::error("the level being played has no route");
   app::Autopilot pilot(std::move(route));
 
-  const double start = w.time().time;
-  double noTruckSince = -1;
+  const long limitFrames = std::lround(limit * 60);
+  const long noTruckFrames = 5 * 60;
+  long frame = 0, noTruckSince = -1;
   float lastDistance = -1;
   bool reached = false;
   std::string failure;
   while (!reached && failure.empty()) {
-    if (w.time().time - start > limit) break;
-    eng::Object* target = r.object(a[0].text, &err);
+    if (frame > limitFrames) break;
+    eng::Object* target = r.object(d, &err);
     eng::Object* truck = app::playerTruck(w);
-    if (!target) { failure = "no object " + a[0].text + " (" + err + ")"; break; }
+    if (!target) { failure = "no object " + d + " (" + err + ")"; break; }
     if (truck) {
       noTruckSince = -1;
       lastDistance = flatDistance(truck->transform().position(), target->transform().position());
@@ -73,13 +72,14 @@ Outcome runAutopilot(Runner& r, const Args& a) {
         break;
       }
     } else if (noTruckSince < 0) {
-      noTruckSince = w.time().time;
-    } else if (w.time().time - noTruckSince > 5) {
+      noTruckSince = frame;
+    } else if (frame - noTruckSince > noTruckFrames) {
       failure = "the truck is gone";
       break;
     }
     bool driving = true;
     r.frames(1, [&](long) { driving = app::driveOneFrame(w, pilot) || !truck; });
+    ++frame;
     if (!driving) return Outcome::error("the player's truck has no controller to drive");
   }
   app::releaseControls(w);
@@ -88,13 +88,26 @@ Outcome runAutopilot(Runner& r, const Args& a) {
   if (!failure.empty()) got << failure;
   else got << (lastDistance < 0 ? std::string("no truck") : std::to_string(int(lastDistance)) + " m away") << " after "
            << limit << " s (" << int(pilot.progress()) << " of " << int(pilot.routeLength()) << " m of the route)";
-  return Outcome::failed("expected the truck to reach " + a[0].text + ", got " + got.str());
+  return Outcome::failed("expected the truck to reach " + d + ", got " + got.str());
+}
+
+Checked autopilot(const Args& a) {
+  double limit = kDefaultSeconds;
+  if (a.size() == 2) {
+    auto s = readNumber(a[1]);
+    if (!s || *s <= 0) return Checked::bad(quote(a[1].text) + " is not a number of seconds");
+    if (*s > double(kMaxFrames) / 60) return Checked::bad("autopilot runs at most " + std::to_string(kMaxFrames / 60) + " seconds");
+    limit = *s;
+  }
+  std::string err;
+  if (!designatorWellFormed(a[0].text, &err)) return Checked::bad(err);
+  return Checked([d = a[0].text, limit](Runner& r) { return drive(r, d, limit); });
 }
 
 }  // namespace
 
 void registerAutopilotCommands() {
-  Runner::addCommand("autopilot", 1, 2, "autopilot D [SECONDS]", false, runAutopilot);
+  Runner::add({"autopilot", 1, 2, "autopilot D [SECONDS]", false, autopilot});
 }
 
 }  // namespace scenario

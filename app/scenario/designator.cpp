@@ -133,4 +133,23 @@ eng::Object* resolveObject(eng::World& w, const std::string& d, std::string* err
   return cur;
 }
 
+FieldRead readField(eng::World& w, const std::string& type, const std::string& field, eng::Value& out,
+                    std::string* error) {
+  const eng::TypeInfo* t = eng::TypeRegistry::instance().find(type);
+  const eng::FieldInfo* f = t ? t->field(field) : nullptr;
+  if (f && f->isStatic) {
+    out = f->getStatic();
+    return FieldRead::Ok;
+  }
+  eng::Component* c = findComponent(w, type, error);
+  if (!c) return FieldRead::NoComponent;
+  f = c->typeInfo().field(field);
+  if (!f) {
+    *error = type + " has no inspectable field " + field;
+    return FieldRead::NoField;
+  }
+  out = f->get(*c);
+  return FieldRead::Ok;
+}
+
 }  // namespace scenario

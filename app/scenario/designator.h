@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "engine/core/value.h"
+
 namespace eng {
 class World;
 class Object;
@@ -22,6 +24,12 @@ eng::Object* resolveObject(eng::World& w, const std::string& designator, std::st
 
 // The first live component of the type in the loaded scenes, active ones first.
 eng::Component* findComponent(eng::World& w, const std::string& type, std::string* error);
+
+// Reads Type.field: a process-wide field needs no live component, any other is read
+// from the first live component of the type.
+enum class FieldRead { Ok, NoComponent, NoField };
+FieldRead readField(eng::World& w, const std::string& type, const std::string& field, eng::Value& out,
+                    std::string* error);
 
 // Syntax check only (for validating a script before it runs).
 bool designatorWellFormed(const std::string& designator, std::string* error);

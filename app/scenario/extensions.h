@@ -1,10 +1,7 @@
-// The commands that later parts of the game add to the scenario runner. Each part
-// registers its own in registerExtensions(); until then they parse and answer
-// "not available".
+// The command files of the scenario runner. Each commands_*.cpp file has one register
+// function; registerExtensions() calls them all (the runner does so on first use).
 #pragma once
 
 namespace scenario {
 void registerExtensions();
-inline constexpr const char* kAdUsage =
-    "ad primary|video init|fill|ready on|off, ad primary|video latency S, ad reward finish|skip|fail";
 }

@@ -1,5 +1,6 @@
 #include "app/scenario/script.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -66,6 +67,12 @@ std::optional<Script> parseScript(const std::string& name, const std::string& te
 }
 
 std::optional<Script> loadScript(const std::string& path, std::string* error) {
+  // A directory opens as a stream that reads nothing: it would run as an empty script.
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    *error = path + ": is a directory, not a script";
+    return std::nullopt;
+  }
   std::ifstream f(path, std::ios::binary);
   if (!f) {
     *error = path + ": cannot read the script";
