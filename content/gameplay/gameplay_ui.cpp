@@ -9,6 +9,7 @@
 #include "game/menu/SelectLevel.h"
 #include "game/play/LevelTimer.h"
 #include "game/play/Manager.h"
+#include "game/store/offers.h"
 
 namespace content::gameplay {
 namespace {
@@ -128,7 +129,7 @@ void buildUi(eng::World& w, eng::Object& controller, Manager& m, LevelTimer& tim
   m.PausePanel = &pause;
 
   eng::Object& video = ui.panel("WatchVideoPanel", &canvas, false);
-  ui.text("Title", video, "Watch a video for 300 coins?");
+  ui.text("Title", video, "Watch a video for " + std::to_string(offers::kVideoReward2) + " coins?");
   ui.button("WatchButton", video, "WATCH", "RewardForWatchVideo");
   ui.button("CloseButton", video, "NO THANKS", "showGameplay");
   row(video);

@@ -11,6 +11,7 @@
 #include "game/progress/QualitySelector.h"
 #include "game/store/BuyCoins.h"
 #include "game/store/StoreManager.h"
+#include "game/store/offers.h"
 
 namespace content {
 namespace {
@@ -56,10 +57,10 @@ void mainMenu(Ctx& c, eng::Object& canvas) {
   eng::Button& daily = c.storeButton("DailyRewardButton", p, "DAILY REWARD", "DailyReward");
   daily.object().add<eng::Animator>().play("pulse");
   c.menu.DailyRewardButton = &daily.object();
-  eng::Button& allTrucks = c.storeButton("AllTrucksButton", p, "ALL TRUCKS 18000", "UnlockAllTruckPanel");
+  eng::Button& allTrucks = c.storeButton("AllTrucksButton", p, "ALL TRUCKS " + offers::priceText(offers::Offer::AllTrucks), "UnlockAllTruckPanel");
   allTrucks.object().setTag("alltrucks");
   c.menu.allTrucksButton = &allTrucks.object();
-  eng::Button& allLevels = c.storeButton("AllLevelsButton", p, "ALL LEVELS 30000", "UnLockalllevelsPanel");
+  eng::Button& allLevels = c.storeButton("AllLevelsButton", p, "ALL LEVELS " + offers::priceText(offers::Offer::AllLevels), "UnLockalllevelsPanel");
   allLevels.object().setTag("AllLevels");
   c.menu.allLevelsButton = &allLevels.object();
   c.menuButton("PrivacyButton", p, "PRIVACY", "OnClickPrivacy");
@@ -141,12 +142,12 @@ void levelSelection(Ctx& c, eng::Object& canvas) {
   eng::Object& lock = c.w.create("WinterLock", &winter);
   lock.setTag("lockwinter");
   lock.add<eng::Image>().sprite = sprite("lock", 0x000000a0);
-  c.storeButton("UnlockButton", lock, "UNLOCK 10000", "UnLockWinterlock");
+  c.storeButton("UnlockButton", lock, "UNLOCK " + offers::priceText(offers::Offer::WinterLock), "UnLockWinterlock");
   s.WinterMode = &winter;
   s.winterLock = &lock;
-  c.store.winterBtn = &c.storeButton("WinterOfferButton", modes, "ALL WINTER LEVELS 20000", "UnLockWinterMode").object();
+  c.store.winterBtn = &c.storeButton("WinterOfferButton", modes, "ALL WINTER LEVELS " + offers::priceText(offers::Offer::WinterMode), "UnLockWinterMode").object();
 
-  s.AllLevelsButton = &c.storeButton("AllLevelsButton", p, "ALL LEVELS 30000", "UnLockalllevelsPanel").object();
+  s.AllLevelsButton = &c.storeButton("AllLevelsButton", p, "ALL LEVELS " + offers::priceText(offers::Offer::AllLevels), "UnLockalllevelsPanel").object();
   c.levelsButton("BackButton", p, "BACK", "onClickBack");
 
   eng::Object& first = c.w.create("FirstMode", &p);
@@ -197,7 +198,7 @@ void truckStore(Ctx& c, eng::Object& canvas) {
   s.LockImage->sprite = sprite("truck_lock", 0x000000a0);
 
   c.storeButton("BackButton", p, "BACK", "BackToMenu");
-  s.alltrucksButoon = &c.storeButton("AllTrucksButton", p, "ALL TRUCKS 18000", "UnlockAllTruckPanel").object();
+  s.alltrucksButoon = &c.storeButton("AllTrucksButton", p, "ALL TRUCKS " + offers::priceText(offers::Offer::AllTrucks), "UnlockAllTruckPanel").object();
   c.storeButton("WatchVideoButton", p, "GET COINS", "AddCashWatchVideo");
   c.menuButton("FreeCashButton", p, "FREE COINS", "FreeCash");
 
@@ -225,10 +226,10 @@ void overlays(Ctx& c, eng::Object& canvas) {
 
   eng::Object& shop = panel(c.w, "ShopPanel", &canvas, false);
   c.menu.ShopPanel = &shop;
-  c.storeButton("FirstTwoTrucks", shop, "TRUCKS 1 + 2  5000", "UnLock1st2Trucks");
-  c.storeButton("LastTwoTrucks", shop, "TRUCKS 3 + 4  10000", "UnLocklast2Trucks");
-  c.storeButton("SummerMode", shop, "SUMMER LEVELS 10000", "UnLockSummerMode");
-  c.storeButton("WinterMode", shop, "WINTER LEVELS 20000", "UnLockWinterMode");
+  c.storeButton("FirstTwoTrucks", shop, "TRUCKS 1 + 2  " + offers::priceText(offers::Offer::FirstTwoTrucks), "UnLock1st2Trucks");
+  c.storeButton("LastTwoTrucks", shop, "TRUCKS 3 + 4  " + offers::priceText(offers::Offer::LastTwoTrucks), "UnLocklast2Trucks");
+  c.storeButton("SummerMode", shop, "SUMMER LEVELS " + offers::priceText(offers::Offer::SummerMode), "UnLockSummerMode");
+  c.storeButton("WinterMode", shop, "WINTER LEVELS " + offers::priceText(offers::Offer::WinterMode), "UnLockWinterMode");
   c.menuButton("CloseButton", shop, "CLOSE", "OnClickNO");
 
   eng::Object& poor = panel(c.w, "NotEnoughCoins", &canvas, false);
@@ -260,13 +261,13 @@ void overlays(Ctx& c, eng::Object& canvas) {
 
   eng::Object& trucks = panel(c.w, "ConfirmTrucks", &canvas, false);
   c.menu.confermationForTrucks = &trucks;
-  text(c.w, "Message", &trucks, "Unlock all trucks for 18000 coins?");
+  text(c.w, "Message", &trucks, "Unlock all trucks for " + offers::priceText(offers::Offer::AllTrucks) + " coins?");
   c.storeButton("YesButton", trucks, "YES", "UnlockAllTruck");
   c.menuButton("NoButton", trucks, "NO", "OnClickNO");
 
   eng::Object& levels = panel(c.w, "ConfirmLevels", &canvas, false);
   c.menu.confermationForLevels = &levels;
-  text(c.w, "Message", &levels, "Unlock all levels for 30000 coins?");
+  text(c.w, "Message", &levels, "Unlock all levels for " + offers::priceText(offers::Offer::AllLevels) + " coins?");
   c.storeButton("YesButton", levels, "YES", "UnLockAllLevels");
   c.menuButton("NoButton", levels, "NO", "OnClickNO");
 }

@@ -1,7 +1,5 @@
 #include "game/play/Manager.h"
 
-#include <climits>
-
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 #include "engine/prefs/pref_store.h"
@@ -11,6 +9,7 @@
 #include "game/play/level_rules.h"
 #include "game/progress/keys.h"
 #include "game/store/StoreManager.h"
+#include "game/store/coin_balance.h"
 #include "platform/vehicle/truck_controller.h"
 
 namespace {
@@ -22,11 +21,6 @@ void show(const eng::ObjectRef& o, bool on) {
   if (o) o->setActive(on);
 }
 bool showing(const eng::ObjectRef& o) { return o && o->activeSelf(); }
-
-int addSaturated(int a, int b) {
-  long long s = (long long)a + b;
-  return s > INT_MAX ? INT_MAX : (s < INT_MIN ? INT_MIN : int(s));
-}
 
 
 }  // namespace
@@ -342,8 +336,7 @@ void Manager::OnclickComplete() {
   const int mode = prefs.getInt(keys::Mode.name, keys::Mode.absent);
   if (L >= prefs.getInt(keys::Levels.name, 0) && mode == 1) prefs.setInt(keys::Levels.name, L);
   if (L >= prefs.getInt(keys::Levels2.name, 0) && mode == 2) prefs.setInt(keys::Levels2.name, L);
-  // Saturated: a huge balance must not wrap round to a debt.
-  prefs.setInt(keys::TotalCash.name, addSaturated(prefs.getInt(keys::TotalCash.name, 0), kCompletionBonus));
+  coins::add(prefs, kCompletionBonus, 0);
 }
 
 // ---------------------------------------------------------------- failure

@@ -8,6 +8,7 @@
 #include "game/progress/keys.h"
 #include "game/store/BuyCoins.h"
 #include "game/store/StoreManager.h"
+#include "game/store/coin_balance.h"
 #include "game/ui/GenericPopup.h"
 
 eng::PrefStore& Constants::prefs() { return eng::World::current().prefs(); }
@@ -74,8 +75,7 @@ void Constants::RewardedAd(std::string _rewardType, int _reward) {
     if (BuyCoins* coins = BuyCoins::instance.get()) coins->RewardVideo();
   } else if (_rewardType == "freecash") {
     constexpr int kFreeCash = 200;
-    long long cash = (long long)prefs().getInt(keys::TotalCash.name, keys::TotalCash.absent) + kFreeCash;
-    prefs().setInt(keys::TotalCash.name, int(std::min<long long>(cash, std::numeric_limits<int>::max())));
+    coins::add(prefs(), kFreeCash, keys::TotalCash.absent);
     if (StoreManager* store = StoreManager::instance.get()) store->UpdateCash();
     if (GenericPopup* popup = GenericPopup::instance.get())
       popup->ShowPopup("complete", "CONGRATULATIONS", "Free Cash Rewarded Successfully", false);

@@ -23,10 +23,8 @@ constexpr int kWinterAllDone = 30;
 constexpr const char* kTagAllTrucks = "alltrucks";
 constexpr const char* kTagAllLevels = "AllLevels";
 constexpr const char* kTagLockWinter = "lockwinter";
-// Where an absent balance is read: the store's display and its truck offers see the
-// first-run 100, the level offers see nothing.
+// The balance the store's display sees when "TotalCash" is absent: the first-run 100.
 constexpr int kShownWhenAbsent = 100;
-constexpr int kNothingWhenAbsent = 0;
 }  // namespace
 
 void StoreManager::reflect(eng::TypeBuilder<StoreManager>& t) {
@@ -280,71 +278,6 @@ void StoreManager::UnlockAllTruckPanel() {
   if (MenuScene* m = menu()) ui::setActive(m->confermationForTrucks.get(), true);
 }
 
-void StoreManager::UnlockAllTruck() {
-  eng::PrefStore& prefs = world().prefs();
-  MenuScene* m = menu();
-  if (!coins::spend(prefs, kAllTrucksPrice, kShownWhenAbsent)) {
-    if (m) ui::setActive(m->confermationForTrucks.get(), false);
-    world().log().write(kNotEnoughCoinsLog);
-    if (m) ui::setActive(m->NotEnoughCoins.get(), true);
-    return;
-  }
-  reloadBalance(kShownWhenAbsent);
-  for (int truck = 1; truck <= 4; ++truck) markOwned(truck);
-  afterTruckUnlock();
-  prefs.setString(keys::AllTrucks.name, keys::kTrue);
-  if (!m) return;
-  ui::setActive(m->congratsPanel.get(), true);
-  invoke("truckbuyButton", kTruckButtonsDelay);
-  ShowStoreElement();
-  showMessage(kPurchased);
-  isBuy = false;
-}
-
-void StoreManager::UnLock1st2Trucks() {
-  eng::PrefStore& prefs = world().prefs();
-  MenuScene* m = menu();
-  if (!coins::spend(prefs, kFirstTwoTrucksPrice, kShownWhenAbsent)) {
-    world().log().write(kNotEnoughCoinsLog);
-    if (m) ui::setActive(m->NotEnoughCoins.get(), true);
-    return;
-  }
-  reloadBalance(kShownWhenAbsent);
-  markOwned(1);
-  markOwned(2);
-  afterTruckUnlock();
-  prefs.setString(keys::AllTruckButton.name, keys::kTrue);
-  if (!m) return;
-  switchOffShopChild(0);
-  ui::setActive(m->congratsPanel.get(), true);
-  ShowStoreElement();
-  showMessage(kPurchased);
-  isBuy = false;
-}
-
-void StoreManager::UnLocklast2Trucks() {
-  eng::PrefStore& prefs = world().prefs();
-  MenuScene* m = menu();
-  if (!coins::spend(prefs, kLastTwoTrucksPrice, kShownWhenAbsent)) {
-    world().log().write(kNotEnoughCoinsLog);
-    if (m) ui::setActive(m->NotEnoughCoins.get(), true);
-    return;
-  }
-  reloadBalance(kShownWhenAbsent);
-  markOwned(3);
-  markOwned(4);
-  afterTruckUnlock();
-  prefs.setString(keys::AllTruckButton.name, keys::kTrue);
-  if (!m) return;
-  switchOffShopChild(1);
-  ui::setActive(m->congratsPanel.get(), true);
-  ShowStoreElement();
-  showMessage(kPurchased);
-  isBuy = false;
-}
-
-// ---- level and mode offers ----
-
 void StoreManager::UnLockalllevelsPanel() {
   if (MenuScene* m = menu()) ui::setActive(m->confermationForLevels.get(), true);
 }
@@ -353,91 +286,122 @@ void StoreManager::openSecondMode() {
   if (SelectLevel* s = SelectLevel::instance.get()) ui::setInteractable(s->WinterMode.get(), true);
 }
 
-void StoreManager::UnLockAllLevels() {
-  eng::PrefStore& prefs = world().prefs();
-  MenuScene* m = menu();
-  if (!coins::spend(prefs, kAllLevelsPrice, kNothingWhenAbsent)) {
-    if (m) {
-      ui::setActive(m->confermationForLevels.get(), false);
-      ui::setActive(m->NotEnoughCoins.get(), true);
-    }
-    return;
-  }
-  prefs.setInt(keys::Levels.name, kSummerAllDone);
-  prefs.setInt(keys::Levels2.name, kWinterAllDone);
-  prefs.setString(keys::LockWinter.name, keys::kFalsButton);
-  prefs.setString(keys::AllLevels.name, keys::kTrue);
-  prefs.setInt(keys::Unlocked.name, 1);
-  reloadBalance(kNothingWhenAbsent);
-  world().log().write("You purchase all levels ok ");
-  if (!m) return;
+// What a mode purchase does to the menu: the second mode opens, the level buttons show
+// their new state and the mode's offers retire.
+void StoreManager::openModes(MenuScene& m, size_t shopChild) {
   openSecondMode();
   SelectLevel* s = SelectLevel::instance.get();
   if (s) s->levelStatus();
-  invoke("LevelsButtonFals", kLevelsButtonDelay);
-  ui::setActive(m->congratsPanel.get(), true);
+  switchOffShopChild(shopChild);
   if (s) ui::setActive(s->winterLock.get(), false);
-  ui::setActive(winterBtn.get(), false);
-}
-
-void StoreManager::UnLockSummerMode() {
-  eng::PrefStore& prefs = world().prefs();
-  MenuScene* m = menu();
-  if (!coins::spend(prefs, kSummerModePrice, kNothingWhenAbsent)) {
-    if (m) ui::setActive(m->NotEnoughCoins.get(), true);
-    return;
-  }
-  prefs.setInt(keys::Levels.name, kSummerAllDone);
-  prefs.setString(keys::AllLevelsButton.name, keys::kTrue);
-  prefs.setString(keys::LockWinter.name, keys::kFalsButton);
-  reloadBalance(kNothingWhenAbsent);
-  if (!m) return;
-  openSecondMode();
-  SelectLevel* s = SelectLevel::instance.get();
-  if (s) s->levelStatus();
-  switchOffShopChild(2);
-  if (s) ui::setActive(s->winterLock.get(), false);
-  ui::switchOff(m->allLevelsButton.get());
-  ui::setActive(m->congratsPanel.get(), true);
+  ui::switchOff(m.allLevelsButton.get());
+  ui::setActive(m.congratsPanel.get(), true);
   invoke("UnLockWinter", kWinterLockDelay);
 }
 
-void StoreManager::UnLockWinterMode() {
-  eng::PrefStore& prefs = world().prefs();
-  MenuScene* m = menu();
-  if (!coins::spend(prefs, kWinterModePrice, kNothingWhenAbsent)) {
-    if (m) ui::setActive(m->NotEnoughCoins.get(), true);
-    return;
-  }
-  prefs.setInt(keys::Unlocked.name, 1);
-  prefs.setInt(keys::Levels2.name, kWinterAllDone);
-  prefs.setString(keys::AllLevelsButton2.name, keys::kTrue);
-  prefs.setString(keys::LockWinter.name, keys::kFalsButton);
-  reloadBalance(kNothingWhenAbsent);
-  if (!m) return;
-  openSecondMode();
-  ui::setActive(winterBtn.get(), false);
-  SelectLevel* s = SelectLevel::instance.get();
-  if (s) s->levelStatus();
-  switchOffShopChild(3);
-  if (s) ui::setActive(s->winterLock.get(), false);
-  ui::switchOff(m->allLevelsButton.get());
-  ui::setActive(m->congratsPanel.get(), true);
-  invoke("UnLockWinter", kWinterLockDelay);
+struct StoreManager::Purchase {
+  eng::ObjectRef MenuScene::*confirmation;  // closed when the coins fall short, or none
+  bool logShortfall;
+  void (*stored)(StoreManager&);              // effects on the preference store
+  void (*onMenu)(StoreManager&, MenuScene&);  // effects on the menu's objects
+};
+
+const StoreManager::Purchase& StoreManager::purchaseOf(offers::Offer o) {
+  using offers::Offer;
+  // The truck packs differ only in their trucks and the shop button they retire.
+  static constexpr auto truckPack = [](StoreManager& s, int first, const char* key) {
+    s.markOwned(first);
+    s.markOwned(first + 1);
+    s.afterTruckUnlock();
+    s.world().prefs().setString(key, keys::kTrue);
+  };
+  static constexpr auto truckPackOnMenu = [](StoreManager& s, MenuScene& m, size_t shopChild) {
+    s.switchOffShopChild(shopChild);
+    ui::setActive(m.congratsPanel.get(), true);
+    s.ShowStoreElement();
+    s.showMessage(kPurchased);
+    s.isBuy = false;
+  };
+  static const Purchase table[] = {
+      {&MenuScene::confermationForTrucks, true,
+       [](StoreManager& s) {
+         for (int truck = 1; truck <= 4; ++truck) s.markOwned(truck);
+         s.afterTruckUnlock();
+         s.world().prefs().setString(keys::AllTrucks.name, keys::kTrue);
+       },
+       [](StoreManager& s, MenuScene& m) {
+         ui::setActive(m.congratsPanel.get(), true);
+         s.invoke("truckbuyButton", kTruckButtonsDelay);
+         s.ShowStoreElement();
+         s.showMessage(kPurchased);
+         s.isBuy = false;
+       }},
+      {nullptr, true, [](StoreManager& s) { truckPack(s, 1, keys::AllTruckButton.name); },
+       [](StoreManager& s, MenuScene& m) { truckPackOnMenu(s, m, 0); }},
+      {nullptr, true, [](StoreManager& s) { truckPack(s, 3, keys::AllTruckButton.name); },
+       [](StoreManager& s, MenuScene& m) { truckPackOnMenu(s, m, 1); }},
+      {&MenuScene::confermationForLevels, false,
+       [](StoreManager& s) {
+         eng::PrefStore& prefs = s.world().prefs();
+         prefs.setInt(keys::Levels.name, kSummerAllDone);
+         prefs.setInt(keys::Levels2.name, kWinterAllDone);
+         prefs.setString(keys::LockWinter.name, keys::kFalsButton);
+         prefs.setString(keys::AllLevels.name, keys::kTrue);
+         prefs.setInt(keys::Unlocked.name, 1);
+         s.world().log().write("You purchase all levels ok ");
+       },
+       [](StoreManager& s, MenuScene& m) {
+         s.openSecondMode();
+         SelectLevel* sel = SelectLevel::instance.get();
+         if (sel) sel->levelStatus();
+         s.invoke("LevelsButtonFals", kLevelsButtonDelay);
+         ui::setActive(m.congratsPanel.get(), true);
+         if (sel) ui::setActive(sel->winterLock.get(), false);
+         ui::setActive(s.winterBtn.get(), false);
+       }},
+      {nullptr, false,
+       [](StoreManager& s) {
+         eng::PrefStore& prefs = s.world().prefs();
+         prefs.setInt(keys::Levels.name, kSummerAllDone);
+         prefs.setString(keys::AllLevelsButton.name, keys::kTrue);
+         prefs.setString(keys::LockWinter.name, keys::kFalsButton);
+       },
+       [](StoreManager& s, MenuScene& m) { s.openModes(m, 2); }},
+      {nullptr, false,
+       [](StoreManager& s) {
+         eng::PrefStore& prefs = s.world().prefs();
+         prefs.setInt(keys::Unlocked.name, 1);
+         prefs.setInt(keys::Levels2.name, kWinterAllDone);
+         prefs.setString(keys::AllLevelsButton2.name, keys::kTrue);
+         prefs.setString(keys::LockWinter.name, keys::kFalsButton);
+       },
+       [](StoreManager& s, MenuScene& m) {
+         ui::setActive(s.winterBtn.get(), false);
+         s.openModes(m, 3);
+       }},
+      {nullptr, false, [](StoreManager& s) { s.world().prefs().setString(keys::LockWinter.name, keys::kFalsButton); },
+       [](StoreManager& s, MenuScene&) {
+         s.openSecondMode();
+         ui::setActive(s.world().findWithTag(kTagLockWinter), false);
+       }},
+  };
+  static_assert(std::size(table) == size_t(Offer::Count), "one purchase per offer");
+  return table[size_t(o)];
 }
 
-void StoreManager::UnLockWinterlock() {
-  eng::PrefStore& prefs = world().prefs();
+void StoreManager::purchase(offers::Offer o) {
+  const Purchase& p = purchaseOf(o);
+  const int absent = offers::terms(o).absentBalance;
   MenuScene* m = menu();
-  if (!coins::spend(prefs, kWinterLockPrice, kNothingWhenAbsent)) {
+  if (!coins::spend(world().prefs(), offers::price(o), absent)) {
+    if (m && p.confirmation) ui::setActive((m->*p.confirmation).get(), false);
+    if (p.logShortfall) world().log().write(kNotEnoughCoinsLog);
     if (m) ui::setActive(m->NotEnoughCoins.get(), true);
     return;
   }
-  prefs.setString(keys::LockWinter.name, keys::kFalsButton);
-  reloadBalance(kNothingWhenAbsent);
-  if (!m) return;
-  openSecondMode();
-  ui::setActive(world().findWithTag(kTagLockWinter), false);
+  p.stored(*this);
+  reloadBalance(absent);
+  if (m) p.onMenu(*this, *m);
 }
 
 void StoreManager::truckbuyButton() {
@@ -458,7 +422,7 @@ void StoreManager::UnLockWinter() {
 
 void StoreManager::DailyReward() {
   world().prefs().setString(keys::DailyReward.name, keys::kFalse);
-  grant(kDailyReward);
+  grant(offers::kDailyReward);
   MenuScene* m = menu();
   if (eng::Button* b = m ? eng::firstButton(m->DailyRewardButton.get()) : nullptr) {
     b->interactable = false;
@@ -468,6 +432,6 @@ void StoreManager::DailyReward() {
 
 void StoreManager::AddCashWatchVideo() { showMessage(kWatchToGetCash); }
 
-void StoreManager::RewardForWatchVideo() { grant(kVideoReward); }
+void StoreManager::RewardForWatchVideo() { grant(offers::kVideoReward); }
 
-void StoreManager::RewardForWatchVideo2() { grant(kVideoReward2); }
+void StoreManager::RewardForWatchVideo2() { grant(offers::kVideoReward2); }

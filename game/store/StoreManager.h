@@ -12,6 +12,7 @@
 #include "engine/core/object.h"
 #include "engine/render/render_components.h"
 #include "engine/ui/widgets.h"
+#include "game/store/offers.h"
 
 class CamMovement;
 class MenuScene;
@@ -29,17 +30,6 @@ class StoreManager : public eng::Component {
   static inline eng::Ref<StoreManager> instance;
   static inline int truckcolor = 0;  // paint of the repaintable truck, process-wide
 
-  // Prices and grants, in coins.
-  static constexpr int kAllTrucksPrice = 18000;
-  static constexpr int kFirstTwoTrucksPrice = 5000;
-  static constexpr int kLastTwoTrucksPrice = 10000;
-  static constexpr int kAllLevelsPrice = 30000;
-  static constexpr int kSummerModePrice = 10000;
-  static constexpr int kWinterModePrice = 20000;
-  static constexpr int kWinterLockPrice = 10000;
-  static constexpr int kDailyReward = 200;
-  static constexpr int kVideoReward = 200;
-  static constexpr int kVideoReward2 = 300;
   static constexpr float kMessageSeconds = 3;
 
   // The balance as the store shows it; the stored "TotalCash" is the exact one.
@@ -84,14 +74,14 @@ class StoreManager : public eng::Component {
 
   // Unlocks, grants and the daily reward.
   void UnlockAllTruckPanel();
-  void UnlockAllTruck();
-  void UnLock1st2Trucks();
-  void UnLocklast2Trucks();
+  void UnlockAllTruck() { purchase(offers::Offer::AllTrucks); }
+  void UnLock1st2Trucks() { purchase(offers::Offer::FirstTwoTrucks); }
+  void UnLocklast2Trucks() { purchase(offers::Offer::LastTwoTrucks); }
   void UnLockalllevelsPanel();
-  void UnLockAllLevels();
-  void UnLockSummerMode();
-  void UnLockWinterMode();
-  void UnLockWinterlock();
+  void UnLockAllLevels() { purchase(offers::Offer::AllLevels); }
+  void UnLockSummerMode() { purchase(offers::Offer::SummerMode); }
+  void UnLockWinterMode() { purchase(offers::Offer::WinterMode); }
+  void UnLockWinterlock() { purchase(offers::Offer::WinterLock); }
   void truckbuyButton();
   void LevelsButtonFals();
   void UnLockWinter();
@@ -104,6 +94,12 @@ class StoreManager : public eng::Component {
   int shownCash() const { return shownCash_; }
 
  private:
+  struct Purchase;
+  static const Purchase& purchaseOf(offers::Offer o);
+  // Pays for an offer and applies it: its stored effects always, its menu effects when
+  // the menu is there; too few coins change nothing and say so.
+  void purchase(offers::Offer o);
+  void openModes(MenuScene& m, size_t shopChild);
   bool hasShowroom() const { return !StoreElements.empty(); }
   static MenuScene* menu();
   void showMessage(const std::string& msg);
