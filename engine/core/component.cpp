@@ -1,5 +1,6 @@
 #include "engine/core/component.h"
 
+#include "engine/core/check.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 
@@ -17,6 +18,11 @@ void Component::setEnabled(bool e) {
 }
 
 void Component::invoke(std::string_view method, float delay) { invoke(method, delay, Value{}); }
+
+std::string_view Component::registeredName(const MethodInfo* m) {
+  HR_CHECK_OR_RETURN(m, "invoke of an operation that its type does not register", {});
+  return m->name;
+}
 
 void Component::invoke(std::string_view method, float delay, const Value& arg) {
   const MethodInfo* m = typeInfo().method(method);

@@ -59,6 +59,12 @@ class Component {
   // seconds. A delay of 0 runs at the next scheduler pass, never inline.
   void invoke(std::string_view method, float delay);
   void invoke(std::string_view method, float delay, const Value& arg);
+  // The same, naming the operation by its member pointer (`invoke(&Manager::Restart, 2)`):
+  // a misspelt operation does not compile, and one never registered fails a check.
+  template <class C>
+  void invoke(void (C::*method)(), float delay) {
+    invoke(registeredName(typeInfo().methodFor(method)), delay);
+  }
   void cancelInvoke();
   void startRoutine(Routine r);
   void stopAllRoutines();
@@ -76,6 +82,7 @@ class Component {
   virtual void onDestroy() {}
 
  private:
+  static std::string_view registeredName(const MethodInfo* m);
   friend class Object;
   friend class World;
   Object* object_ = nullptr;

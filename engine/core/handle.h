@@ -7,10 +7,18 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/check.h"
+
 namespace eng {
 
 class Object;
 class Component;
+
+template <class P>
+P* checked(P* p) {
+  HR_CHECK(p, "a dead or empty handle dereferenced");
+  return p;
+}
 
 class ObjectTable {
  public:
@@ -39,8 +47,9 @@ class ObjectRef {
   ObjectRef(const Object* o);  // NOLINT: implicit from a live object
   ObjectRef(std::nullptr_t) {}
   Object* get() const { return ObjectTable::instance().resolve(index_, generation_); }
-  Object* operator->() const { return get(); }
-  Object& operator*() const { return *get(); }
+  // Dereferencing a dead handle is a programmer error: test it (or use get()) first.
+  Object* operator->() const { return checked(get()); }
+  Object& operator*() const { return *checked(get()); }
   explicit operator bool() const { return get() != nullptr; }
   bool operator==(const ObjectRef& o) const { return index_ == o.index_ && generation_ == o.generation_; }
   bool isNull() const { return index_ == 0; }
@@ -58,8 +67,8 @@ class Ref {
   Ref(std::nullptr_t) {}
   Ref(T* c);  // defined in object.h
   T* get() const { return obj_.get() ? ptr_ : nullptr; }
-  T* operator->() const { return get(); }
-  T& operator*() const { return *get(); }
+  T* operator->() const { return checked(get()); }
+  T& operator*() const { return *checked(get()); }
   explicit operator bool() const { return get() != nullptr; }
   bool operator==(const Ref& o) const { return get() == o.get(); }
   ObjectRef object() const { return obj_; }

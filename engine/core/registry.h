@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -38,6 +39,9 @@ struct MethodInfo {
   std::string name;
   ArgKind arg = ArgKind::None;
   std::function<void(Component&, const Value&)> call;
+  // Whether `fn` (a member function pointer of type `type`) is this operation: lets a
+  // caller name it by pointer, so a misspelt name is a compile error.
+  std::function<bool(const std::type_info& type, const void* fn)> is;
 };
 
 // Maps references of a copied subtree to the copy.
@@ -70,6 +74,14 @@ struct TypeInfo {
   const MethodInfo* method(std::string_view n) const {
     auto it = methods.find(std::string(n));
     return it == methods.end() ? nullptr : &it->second;
+  }
+  // The operation registered for a member function pointer, or nullptr.
+  template <class M>
+  const MethodInfo* methodFor(M fn) const {
+    static_assert(std::is_member_function_pointer_v<M>);
+    for (auto& [n, m] : methods)
+      if (m.is && m.is(typeid(M), &fn)) return &m;
+    return nullptr;
   }
   const FieldInfo* field(std::string_view n) const {
     for (auto& f : fields)
@@ -105,24 +117,25 @@ class TypeBuilder {
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
   void method(std::string name, void (T::*fn)()) {
-    add(name, ArgKind::None, [fn](Component& c, const Value&) { (static_cast<T&>(c).*fn)(); });
+    add(name, ArgKind::None, [fn](Component& c, const Value&) { (static_cast<T&>(c).*fn)(); }, fn);
   }
   void method(std::string name, void (T::*fn)(int)) {
-    add(name, ArgKind::Int, [fn](Component& c, const Value& v) { (static_cast<T&>(c).*fn)(std::get<int>(v)); });
+    add(name, ArgKind::Int, [fn](Component& c, const Value& v) { (static_cast<T&>(c).*fn)(std::get<int>(v)); }, fn);
   }
   void method(std::string name, void (T::*fn)(float)) {
-    add(name, ArgKind::Float, [fn](Component& c, const Value& v) { (static_cast<T&>(c).*fn)(std::get<float>(v)); });
+    add(name, ArgKind::Float, [fn](Component& c, const Value& v) { (static_cast<T&>(c).*fn)(std::get<float>(v)); },
+        fn);
   }
   void method(std::string name, void (T::*fn)(bool)) {
-    add(name, ArgKind::Bool, [fn](Component& c, const Value& v) { (static_cast<T&>(c).*fn)(std::get<bool>(v)); });
+    add(name, ArgKind::Bool, [fn](Component& c, const Value& v) { (static_cast<T&>(c).*fn)(std::get<bool>(v)); }, fn);
   }
   void method(std::string name, void (T::*fn)(std::string)) {
     add(name, ArgKind::String,
-        [fn](Component& c, const Value& v) { (static_cast<T&>(c).*fn)(std::get<std::string>(v)); });
+        [fn](Component& c, const Value& v) { (static_cast<T&>(c).*fn)(std::get<std::string>(v)); }, fn);
   }
   void method(std::string name, void (T::*fn)(const std::string&)) {
     add(name, ArgKind::String,
-        [fn](Component& c, const Value& v) { (static_cast<T&>(c).*fn)(std::get<std::string>(v)); });
+        [fn](Component& c, const Value& v) { (static_cast<T&>(c).*fn)(std::get<std::string>(v)); }, fn);
   }
   // A static operation reached by name through any live component of the type.
   void method(std::string name, void (*fn)()) {
@@ -223,7 +236,14 @@ class TypeBuilder {
 
  private:
   void add(std::string& name, ArgKind k, std::function<void(Component&, const Value&)> fn) {
-    info_.methods[name] = MethodInfo{name, k, std::move(fn)};
+    info_.methods[name] = MethodInfo{name, k, std::move(fn), {}};
+  }
+  template <class M>
+  void add(std::string& name, ArgKind k, std::function<void(Component&, const Value&)> fn, M member) {
+    add(name, k, std::move(fn));
+    info_.methods[name].is = [member](const std::type_info& type, const void* p) {
+      return type == typeid(M) && *static_cast<const M*>(p) == member;
+    };
   }
   TypeInfo& info_;
 };

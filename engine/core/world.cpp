@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/check.h"
 #include "engine/prefs/pref_store.h"
 
 namespace eng {
@@ -15,7 +16,10 @@ std::vector<World*>& liveWorlds() {
 }
 }  // namespace
 
-World& World::current() { return *current_; }
+World& World::current() {
+  HR_CHECK(current_, "World::current() with no live world");
+  return *current_;
+}
 
 World::World() {
   liveWorlds().push_back(this);

@@ -185,7 +185,6 @@ class World {
                       std::unordered_map<const Component*, Component*>& compMap);
 
   static inline World* current_ = nullptr;
-  World* previous_ = nullptr;
   std::vector<std::unique_ptr<Object>> objects_;  // owned; order = creation order
   std::unordered_map<const TypeInfo*, std::vector<Component*>> byType_;
   std::unordered_map<std::string, TagList, TagHash, std::equal_to<>> tags_;

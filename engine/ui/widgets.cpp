@@ -29,11 +29,11 @@ bool Animator::getBool(const std::string& name) const {
   return false;
 }
 
-bool Binding::invoke(std::string* error) const {
+const MethodInfo* Binding::resolve(Component** component, std::string* error) const {
   Object* o = target.get();
-  auto fail = [&](std::string why) {
+  auto fail = [&](std::string why) -> const MethodInfo* {
     if (error) *error = std::move(why);
-    return false;
+    return nullptr;
   };
   if (!o) return fail("its target object is gone");
   for (auto& c : o->components()) {
@@ -42,10 +42,18 @@ bool Binding::invoke(std::string* error) const {
     const MethodInfo* m = t.method(method);
     if (!m) return fail(type + " has no operation '" + method + "'");
     if (!valueFits(m->arg, arg)) return fail(type + "." + method + " was bound with the wrong argument");
-    m->call(*c, arg);
-    return true;
+    *component = c.get();
+    return m;
   }
   return fail(objectPath(o) + " has no " + type);
+}
+
+bool Binding::invoke(std::string* error) const {
+  Component* c = nullptr;
+  const MethodInfo* m = resolve(&c, error);
+  if (!m) return false;
+  m->call(*c, arg);
+  return true;
 }
 
 bool Button::click() {

@@ -43,6 +43,9 @@ struct Binding {
   Value arg;
   // Calls it; returns false (and says why in `error`) when it cannot.
   bool invoke(std::string* error = nullptr) const;
+  // The component and operation it would call, without calling; nullptr (and why in
+  // `error`) when it names something that is not there.
+  const MethodInfo* resolve(Component** component, std::string* error = nullptr) const;
 };
 
 // A list of bindings invoked with no arguments of its own (scene-configured events).

@@ -296,7 +296,7 @@ void StoreManager::openModes(MenuScene& m, size_t shopChild) {
   if (s) ui::setActive(s->winterLock.get(), false);
   ui::switchOff(m.allLevelsButton.get());
   ui::setActive(m.congratsPanel.get(), true);
-  invoke("UnLockWinter", kWinterLockDelay);
+  invoke(&StoreManager::UnLockWinter, kWinterLockDelay);
 }
 
 struct StoreManager::Purchase {
@@ -331,7 +331,7 @@ const StoreManager::Purchase& StoreManager::purchaseOf(offers::Offer o) {
        },
        [](StoreManager& s, MenuScene& m) {
          ui::setActive(m.congratsPanel.get(), true);
-         s.invoke("truckbuyButton", kTruckButtonsDelay);
+         s.invoke(&StoreManager::truckbuyButton, kTruckButtonsDelay);
          s.ShowStoreElement();
          s.showMessage(kPurchased);
          s.isBuy = false;
@@ -354,7 +354,7 @@ const StoreManager::Purchase& StoreManager::purchaseOf(offers::Offer o) {
          s.openSecondMode();
          SelectLevel* sel = SelectLevel::instance.get();
          if (sel) sel->levelStatus();
-         s.invoke("LevelsButtonFals", kLevelsButtonDelay);
+         s.invoke(&StoreManager::LevelsButtonFals, kLevelsButtonDelay);
          ui::setActive(m.congratsPanel.get(), true);
          if (sel) ui::setActive(sel->winterLock.get(), false);
          ui::setActive(s.winterBtn.get(), false);

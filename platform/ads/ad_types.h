@@ -28,8 +28,8 @@ enum class Orientation { Portrait, Landscape };
 
 // What is shown (and counted) when shown. A banner of any size but the standard one
 // counts as a second banner.
-enum class AdKind { Banner, Banner2, Interstitial, Video, Rewarded, RewardedVideo, RewardedInterstitial, AppOpen };
-inline constexpr int kAdKindCount = 8;
+enum class AdKind { Banner, Banner2, Interstitial, Video, Rewarded, RewardedVideo, RewardedInterstitial, AppOpen, Count };
+inline constexpr int kAdKindCount = int(AdKind::Count);
 
 std::string_view kindName(AdKind k);  // "banner", "banner-2", "interstitial", ...
 std::optional<AdKind> parseKind(std::string_view name);

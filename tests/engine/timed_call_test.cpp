@@ -192,4 +192,18 @@ TEST(Time, GameTimeIsScaledAndASlowFrameIsCapped) {
   EXPECT_NEAR(w.time().unscaledTime, 2.1, 1e-6);
 }
 
+TEST(TimedCall, NamedByMemberPointerItRunsTheRegisteredOperation) {
+  eng::World w;
+  Journal j;
+  auto& p = addProbe(w.create("O"), "p", j);
+  settle(w, j);
+  p.invoke(&Probe::Ping, 0.5f);
+  frames(w, 29);
+  EXPECT_EQ(p.calls, 0);
+  frames(w, 1);
+  EXPECT_EQ(j, Journal{"p.Ping"});
+  EXPECT_EQ(eng::typeOf<Probe>().methodFor(&Probe::Ping)->name, "Ping");
+  EXPECT_EQ(eng::typeOf<Probe>().methodFor(&Probe::start), nullptr) << "a hook is not a registered operation";
+}
+
 }  // namespace
