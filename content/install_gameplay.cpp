@@ -10,6 +10,8 @@
 #include "game/missions/StartTrigger.h"
 #include "game/missions/TruckLoadScript.h"
 #include "game/missions/Water.h"
+#include "game/missions/cutscenes.h"
+#include "game/missions/traffic.h"
 #include "game/play/FinishLine.h"
 #include "game/play/GameMangerExtra.h"
 #include "game/play/LevelTimer.h"
@@ -35,6 +37,16 @@ void installGameplay(eng::World& world, const Settings& settings) {
   (void)eng::typeOf<ObjectDestroyer>();
   (void)eng::typeOf<RespawnBus>();
   (void)eng::typeOf<LevelRoute>();
+  (void)eng::typeOf<Traffic>();
+  (void)eng::typeOf<ToDetect>();
+  (void)eng::typeOf<StopZAxisRotation>();
+  (void)eng::typeOf<TyreRotation>();
+  (void)eng::typeOf<PauseTimeline>();
+  (void)eng::typeOf<SpawnTukTuk>();
+  (void)eng::typeOf<ReverseTimeline>();
+  (void)eng::typeOf<ChangePassengerAnimations>();
+  (void)eng::typeOf<ChangeAnimation>();
+  (void)eng::typeOf<AnimationEvents>();
   world.scenes().add(kGameplayScene, "Gameplay", buildGameplayScene);
 }
 

@@ -12,6 +12,7 @@
 #include "game/store/BuyCoins.h"
 #include "game/store/StoreManager.h"
 #include "game/ui/GenericPopup.h"
+#include "game/ui/text_effects.h"
 
 namespace content {
 
@@ -27,6 +28,9 @@ void installMenu(eng::World& world, const Settings& settings) {
   (void)eng::typeOf<CameraDragger>();
   (void)eng::typeOf<GenericPopup>();
   (void)eng::typeOf<LockIcon>();
+  (void)eng::typeOf<TyperWriter>();
+  (void)eng::typeOf<Typewriter>();
+  (void)eng::typeOf<EnableButtons>();
   world.scenes().add(kMenuScene, kMenuSceneName, buildMenuScene);
 }
 

@@ -11,12 +11,6 @@ namespace content {
 void installPhysics(eng::World& world, const Settings& settings) {
   (void)settings;
   world.addSystem(std::make_unique<eng::PhysicsWorld>());
-  (void)eng::typeOf<eng::RigidBody>();
-  (void)eng::typeOf<eng::BoxCollider>();
-  (void)eng::typeOf<eng::SphereCollider>();
-  (void)eng::typeOf<eng::CapsuleCollider>();
-  (void)eng::typeOf<eng::MeshCollider>();
-  (void)eng::typeOf<eng::TerrainCollider>();
   (void)eng::typeOf<platform::TruckController>();
   (void)eng::typeOf<platform::PathFollower>();
   (void)eng::typeOf<TriggerLogger>();

@@ -5,10 +5,17 @@
 #include "content/game_setup.h"
 #include "content/presentation/engine_sound.h"
 #include "content/presentation/render_sandbox.h"
+#include "content/presentation/touch_controls.h"
 #include "content/presentation/truck_camera.h"
 #include "engine/audio/audio.h"
 #include "engine/core/world.h"
-#include "engine/ui/rect_transform.h"
+#include "game/presentation/AdjustTerrain.h"
+#include "game/presentation/Rotate.h"
+#include "game/presentation/RotateObject.h"
+#include "game/presentation/look_adjusters.h"
+#include "game/presentation/um_EnvirementManager.h"
+#include "game/progress/AudioController.h"
+#include "game/progress/QualitySelector.h"
 
 namespace content {
 
@@ -19,8 +26,20 @@ void installPresentation(eng::World& world, const Settings& settings) {
   (void)eng::typeOf<EngineSound>();
   (void)eng::typeOf<art::TruckWheels>();
   (void)eng::typeOf<art::Beacon>();
-  (void)eng::typeOf<eng::AudioSource>();
-  (void)eng::typeOf<eng::RectTransform>();
+  (void)eng::typeOf<TouchDriveControls>();
+  (void)eng::typeOf<QualitySelector>();
+  (void)eng::typeOf<AudioController>();
+  (void)eng::typeOf<Rotate>();
+  (void)eng::typeOf<RotateObject>();
+  (void)eng::typeOf<AdjustOffset>();
+  (void)eng::typeOf<AdjustTerrain>();
+  (void)eng::typeOf<DistanceDrawByLayer>();
+  (void)eng::typeOf<SetLayer>();
+  (void)eng::typeOf<SetMaterial>();
+  (void)eng::typeOf<OffLock>();
+  (void)eng::typeOf<DisableCanvas>();
+  (void)eng::typeOf<EnableAnimator>();
+  (void)eng::typeOf<um_EnvirementManager>();
   art::registerUiSprites();
   eng::audio(world);  // the null back end until a window brings a device
   world.scenes().add(kRenderSandboxScene, "RenderSandbox", buildRenderSandbox);

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the release build with warnings as errors, then the
+# Builds and runs every test: the release build with warnings as errors, the build
+# without a window (what a headless server or a port starts from), then the
 # AddressSanitizer + UBSan build, then the ThreadSanitizer build of the ad tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -8,6 +9,14 @@ jobs="$(nproc)"
 scripts/setup.sh ci
 echo "== tests (release, -Werror)"
 ctest --preset ci -j "$jobs"
+
+# Release settings in a build dir of its own, without the SDL/GL back ends: nothing
+# outside app/window may need them.
+echo "== tests (no window, -Werror)"
+cmake -S . -B build/nowindow -G Ninja -DCMAKE_BUILD_TYPE=Release -DHAULROAD_WINDOW=OFF -DHAULROAD_WERROR=ON \
+  -DHAULROAD_BENCH=OFF >/dev/null
+cmake --build build/nowindow -j "$jobs"
+ctest --test-dir build/nowindow -j "$jobs" --output-on-failure
 
 scripts/setup.sh asan
 echo "== tests (AddressSanitizer + UBSan)"

@@ -3,7 +3,7 @@
 // onTriggerEnter / onTriggerExit / onCollisionEnter to the behaviours on the collider's
 // object and on the object that holds its rigid body, once per pair and transition.
 //
-// API CONTRACT (used by game code; implemented in engine/physics/*.cpp):
+// Game code uses this header; engine/physics/*.cpp implements it.
 #pragma once
 
 #include <memory>

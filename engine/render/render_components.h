@@ -2,7 +2,7 @@
 // particles. These hold CPU-side data only; the GL back end (app/window) uploads and
 // draws them, and a headless run never touches GL.
 //
-// API CONTRACT (used by content/ to build scenes):
+// content/ builds scenes with these.
 #pragma once
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // driver (keyboard, gamepad, on-screen controls, autopilot, scenario script) writes, so
 // the truck cannot tell them apart.
 //
-// API CONTRACT (game code and the app use this; platform/vehicle implements it):
+// Game code and the app use this header; platform/vehicle implements it.
 #pragma once
 
 #include <functional>
