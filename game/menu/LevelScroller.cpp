@@ -1,5 +1,7 @@
 #include "game/menu/LevelScroller.h"
 
+#include "game/ui/button_state.h"
+
 void LevelScroller::reflect(eng::TypeBuilder<LevelScroller>& t) {
   t.method("OnClickNext", &LevelScroller::OnClickNext);
   t.method("OnClickPrevious", &LevelScroller::OnClickPrevious);
@@ -9,8 +11,7 @@ void LevelScroller::reflect(eng::TypeBuilder<LevelScroller>& t) {
 
 namespace {
 void show(std::vector<eng::ObjectRef>& pages, int i, bool on) {
-  if (i >= 0 && size_t(i) < pages.size())
-    if (eng::Object* p = pages[size_t(i)].get()) p->setActive(on);
+  if (i >= 0 && size_t(i) < pages.size()) ui::setActive(pages[size_t(i)], on);
 }
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "game/missions/Water.h"
 #include "game/missions/truck_parts.h"
 #include "game/play/Manager.h"
+#include "game/ui/button_state.h"
 
 void EndTrigger::reflect(eng::TypeBuilder<EndTrigger>& t) {
   t.method("CarGoActive", &EndTrigger::CarGoActive);
@@ -26,8 +27,7 @@ void EndTrigger::reflect(eng::TypeBuilder<EndTrigger>& t) {
 
 namespace {
 void showPanel(eng::ObjectRef Manager::*panel, bool on) {
-  if (Manager::instance)
-    if (eng::Object* o = ((*Manager::instance).*panel).get()) o->setActive(on);
+  if (Manager* m = Manager::instance.get()) ui::setActive(m->*panel, on);
 }
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "game/progress/keys.h"
 #include "game/store/StoreManager.h"
 #include "game/store/coin_balance.h"
+#include "game/ui/button_state.h"
 #include "platform/vehicle/truck_controller.h"
 
 namespace {
@@ -17,9 +18,7 @@ namespace {
 constexpr float kControlChoiceTimeScale = 0.001f;
 constexpr int kCompletionBonus = 500;
 
-void show(const eng::ObjectRef& o, bool on) {
-  if (o) o->setActive(on);
-}
+void show(const eng::ObjectRef& o, bool on) { ui::setActive(o, on); }
 bool showing(const eng::ObjectRef& o) { return o && o->activeSelf(); }
 
 

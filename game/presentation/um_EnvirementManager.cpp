@@ -1,11 +1,9 @@
 #include "game/presentation/um_EnvirementManager.h"
 
 #include "engine/core/world.h"
+#include "game/ui/button_state.h"
 
 namespace {
-void show(eng::ObjectRef r, bool on) {
-  if (eng::Object* o = r.get()) o->setActive(on);
-}
 void texture(const eng::MaterialPtr& m, const eng::TexturePtr& t) {
   if (!m || m->mainTexture == t) return;
   m->mainTexture = t;
@@ -30,14 +28,14 @@ void um_EnvirementManager::reflect(eng::TypeBuilder<um_EnvirementManager>& t) {
 }
 
 void um_EnvirementManager::start() {
-  show(SnowFall, false);
+  ui::setActive(SnowFall, false);
   eng::renderSettings(world()).skybox = SnowSkyBox;  // whichever look is chosen
 }
 
 void um_EnvirementManager::update() {
   if (EnvirementName == um_EName::Snow) {
     SnowEnvirement();
-    show(ForestEnvirementElements, false);
+    ui::setActive(ForestEnvirementElements, false);
   } else {
     ForestEnvirement();
     hideSnowEniverment();
@@ -47,21 +45,21 @@ void um_EnvirementManager::update() {
 void um_EnvirementManager::onDisable() { world().log().write("script was removed"); }
 
 void um_EnvirementManager::SnowEnvirement() {
-  show(SnowFall, true);
+  ui::setActive(SnowFall, true);
   texture(Road, SnowRoadTexture);
   colour(Road, 0.55f);
   texture(RoadSides, SnowTexture);
-  show(SnowEnvirementEelemets, true);
+  ui::setActive(SnowEnvirementEelemets, true);
 }
 
 void um_EnvirementManager::ForestEnvirement() {
   texture(Road, ForestRoadTexture);
   colour(Road, 0.4f);
   texture(RoadSides, ForestSideTexture);
-  show(ForestEnvirementElements, true);
+  ui::setActive(ForestEnvirementElements, true);
 }
 
 void um_EnvirementManager::hideSnowEniverment() {
-  show(SnowFall, false);
-  show(SnowEnvirementEelemets, false);
+  ui::setActive(SnowFall, false);
+  ui::setActive(SnowEnvirementEelemets, false);
 }

@@ -11,9 +11,11 @@ inline void setInteractable(eng::Object* o, bool on) {
 }
 inline void switchOff(eng::Object* o) { setInteractable(o, false); }
 
+// The one null-safe way to show or hide an object that may be missing.
 inline void setActive(eng::Object* o, bool on) {
   if (o) o->setActive(on);
 }
+inline void setActive(const eng::ObjectRef& o, bool on) { setActive(o.get(), on); }
 inline bool activeInHierarchy(const eng::Object* o) { return o && o->activeInHierarchy(); }
 inline bool activeSelf(const eng::Object* o) { return o && o->activeSelf(); }
 
