@@ -3,7 +3,10 @@
 #pragma once
 
 #include <cstddef>
+#include <iterator>
 #include <string>
+
+#include "engine/core/check.h"
 
 namespace offers {
 
@@ -25,7 +28,10 @@ inline constexpr Terms kTerms[] = {
 };
 static_assert(std::size(kTerms) == size_t(Offer::Count), "one row per offer");
 
-constexpr const Terms& terms(Offer o) { return kTerms[size_t(o)]; }
+constexpr const Terms& terms(Offer o) {
+  HR_CHECK(size_t(o) < std::size(kTerms), "an offer past the table");
+  return kTerms[size_t(o) < std::size(kTerms) ? size_t(o) : 0];
+}
 constexpr int price(Offer o) { return terms(o).price; }
 inline std::string priceText(Offer o) { return std::to_string(price(o)); }
 

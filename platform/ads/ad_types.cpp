@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "engine/core/check.h"
+
 namespace ads {
 namespace {
 
@@ -20,7 +22,10 @@ std::optional<AdPosition> parsePosition(std::string_view name) {
   return std::nullopt;
 }
 
-std::string_view kindName(AdKind k) { return kKindNames[size_t(k)]; }
+std::string_view kindName(AdKind k) {
+  HR_CHECK_OR_RETURN(size_t(k) < kKindNames.size(), "an ad kind past the table (AdKind::Count?)", "unknown");
+  return kKindNames[size_t(k)];
+}
 
 std::optional<AdKind> parseKind(std::string_view name) {
   for (size_t i = 0; i < kKindNames.size(); ++i)
