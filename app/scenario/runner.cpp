@@ -111,7 +111,7 @@ void Runner::frames(long n, const std::function<void(long)>& each) {
   }
 }
 
-Checked Runner::check(const Line& line) const {
+Checked Runner::check(const Line& line, bool* isExpectation) const {
   const Args& w = line.words;
   if (w[0].quoted) return Checked::bad("a command cannot be quoted");
   size_t consumed = 0;
@@ -126,6 +126,7 @@ Checked Runner::check(const Line& line) const {
   }
   long args = long(w.size() - consumed);
   if (args < c->minArgs || args > c->maxArgs) return Checked::bad("usage: " + c->usage);
+  *isExpectation = c->isExpectation;
   return c->check(Args(w.begin() + long(consumed), w.end()));
 }
 
@@ -137,13 +138,13 @@ int Runner::run(const Script& script) {
   };
   std::vector<Step> steps;
   for (const Line& line : script.lines) {
-    Checked c = check(line);
+    bool isExpectation = false;
+    Checked c = check(line, &isExpectation);
     if (!c.action) {
       out_ << script.file << ":" << line.number << ": error: " << c.error << "\n";
       return 2;
     }
-    size_t consumed = 0;
-    steps.push_back({line.number, std::move(c.action), find(line.words, consumed)->isExpectation});
+    steps.push_back({line.number, std::move(c.action), isExpectation});
   }
   int passed = 0;
   for (Step& s : steps) {

@@ -22,7 +22,7 @@ namespace scenario {
 // arguments are read when it runs, and an empty `run` parses but answers "not available".
 struct Extension {
   std::string name;
-  int words = 1;
+  int words = 1;  // kept for older callers: the words are read from `name`
   int minArgs = 0, maxArgs = 0;
   std::string usage;
   bool isExpectation = false;
@@ -58,7 +58,7 @@ class Runner {
   static std::optional<eng::Value> parseValue(const Token& t, std::string* error);
 
  private:
-  Checked check(const Line& line) const;
+  Checked check(const Line& line, bool* isExpectation) const;
 
   eng::World& world_;
   std::ostream& out_;
