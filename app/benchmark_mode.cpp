@@ -96,14 +96,24 @@ std::string instructionsPerFrame(long long instructions, long frames) {
 int runBenchmark(const Options& options, std::ostream& out) {
   Options o = options;
   o.headless = true;
+  auto t0 = Clock::now();
   Session session(o, false);  // a store in memory: the benchmark earns nothing
   eng::World& w = session.world();
   const int first = options.benchmarkFirst, last = options.benchmarkLast;
   out << "Haulroad benchmark: the autopilot plays levels " << first << " to " << last << " headless\n";
+  // Start-up as the game does it, less the start scene's fixed wait before the menu.
+  w.loadSceneNow(0);
+  w.step(scenario::kFrameStep);
+  double startMs = secondsSince(t0) * 1000;
+  w.loadSceneNow(1);
+  w.step(scenario::kFrameStep);
+  char line[200];
+  std::snprintf(line, sizeof line, "start-up: first frame %.1f ms, first menu frame %.1f ms (besides the fixed wait)\n",
+                startMs, secondsSince(t0) * 1000);
+  out << line;
   std::vector<uint32_t> perFrame;
   InstructionCounter counter;
   std::vector<LevelResult> results;
-  char line[200];
   for (int level = first; level <= last; ++level) {
     LevelResult r = playLevel(w, level, perFrame, counter);
     std::snprintf(line, sizeof line, "level %2d: %-8s %6.1f game s in %6.3f wall s = %6.0fx real time, load %.1f ms\n",

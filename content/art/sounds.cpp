@@ -1,6 +1,7 @@
 #include "content/art/sounds.h"
 
 #include <cmath>
+#include <thread>
 
 namespace content::art {
 namespace {
@@ -105,7 +106,15 @@ eng::AudioClipPtr engineHumClip() {
 }
 
 std::vector<eng::AudioClipPtr> musicTracks() {
-  static std::vector<eng::AudioClipPtr> list = {track(0), track(1), track(2)};
+  // Made at the first level's load: the three tracks at once, two of them off this thread.
+  static std::vector<eng::AudioClipPtr> list = [] {
+    std::vector<eng::AudioClipPtr> tracks(3);
+    std::thread second([&] { tracks[1] = track(1); }), third([&] { tracks[2] = track(2); });
+    tracks[0] = track(0);
+    second.join();
+    third.join();
+    return tracks;
+  }();
   return list;
 }
 
