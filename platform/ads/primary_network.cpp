@@ -5,6 +5,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/ads/ad_record.h"
+
 namespace ads {
 
 namespace {
