@@ -106,16 +106,17 @@ eng::AudioClipPtr engineHumClip() {
 }
 
 std::vector<eng::AudioClipPtr> musicTracks() {
-  // Made at the first level's load: the three tracks at once, two of them off this thread.
-  static std::vector<eng::AudioClipPtr> list = [] {
-    std::vector<eng::AudioClipPtr> tracks(3);
-    std::thread second([&] { tracks[1] = track(1); }), third([&] { tracks[2] = track(2); });
-    tracks[0] = track(0);
+  // The three tracks at once, two of them off this thread. Never destroyed: the start
+  // scene has them made in the background (art_prewarm.h), which may outlast the process.
+  static const auto* list = [] {
+    auto* tracks = new std::vector<eng::AudioClipPtr>(3);
+    std::thread second([&] { (*tracks)[1] = track(1); }), third([&] { (*tracks)[2] = track(2); });
+    (*tracks)[0] = track(0);
     second.join();
     third.join();
     return tracks;
   }();
-  return list;
+  return *list;
 }
 
 eng::AudioClipPtr uiClickClip() {
