@@ -26,14 +26,17 @@ size_t Log::reserveText(size_t n) {
 
 void Log::write(std::string_view text) {
   if (!text_) {
-    ring_.resize(capacity_);
-    text_ = std::make_unique<char[]>(textBytes_);
+    // Reserved, not filled: pages the log has not reached yet cost no memory.
+    ring_.reserve(capacity_);
+    text_ = std::make_unique_for_overwrite<char[]>(textBytes_);
   }
   text = text.substr(0, textBytes_ / 4);  // one line never takes the whole log
   if (written_ - first_ >= capacity_) dropOldest();
   size_t offset = reserveText(text.size());
   std::memcpy(text_.get() + offset, text.data(), text.size());
-  LogLine& line = ring_[size_t(written_ % capacity_)];
+  size_t slot = size_t(written_ % capacity_);
+  if (slot == ring_.size()) ring_.emplace_back();
+  LogLine& line = ring_[slot];
   line.frame = frame_ ? *frame_ : 0;
   line.time = time_ ? *time_ : 0.0;
   line.text = std::string_view(text_.get() + offset, text.size());

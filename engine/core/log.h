@@ -73,7 +73,7 @@ class Log {
   // Makes room for `n` text bytes at the write head; returns where they go.
   size_t reserveText(size_t n);
 
-  std::vector<LogLine> ring_;  // capacity_ entries once the first line comes
+  std::vector<LogLine> ring_;  // room for capacity_ entries once the first line comes
   std::unique_ptr<char[]> text_;
   size_t capacity_ = kDefaultLines, textBytes_ = kDefaultTextBytes;
   size_t head_ = 0;  // next free text byte
