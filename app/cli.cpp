@@ -3,6 +3,7 @@
 #include <charconv>
 #include <iostream>
 
+#include "app/benchmark_mode.h"
 #include "app/headless_demo.h"
 #include "app/scenario/extensions.h"
 #include "app/scenario/runner.h"
@@ -29,6 +30,8 @@ Modes:
   --headless                  no window, no audio device, fixed 1/60 s frames; runs the demo
   --headless --script FILE    run a scenario script (prints "N passed, 0 failed")
   --screenshot OUT.png        render a frame to a PNG without a display
+  --benchmark [FIRST-LAST]    the autopilot plays levels FIRST to LAST (default 1-30)
+                              headless and prints how fast the game ran
 
 Flags:
   --data-dir DIR              where progress is kept (default $XDG_DATA_HOME/haulroad)
@@ -69,6 +72,18 @@ std::optional<Options> parseArgs(int argc, char** argv, std::string* error) {
     else if (a == "--ads") {
       if (!value(o.ads)) return std::nullopt;
       if (o.ads != "fill" && o.ads != "nofill" && o.ads != "slow") { *error = "--ads takes fill, nofill or slow, not " + o.ads; return std::nullopt; }
+    } else if (a == "--benchmark") {
+      o.benchmark = true;
+      if (i + 1 < argc && argv[i + 1][0] != '-') {
+        v = argv[++i];
+        size_t dash = v.find('-');
+        long lo, hi;
+        bool ok = dash == std::string::npos ? toInt(v, lo) && (hi = lo, true)
+                                            : toInt(v.substr(0, dash), lo) && toInt(v.substr(dash + 1), hi);
+        if (!ok || lo < 1 || hi > 30 || lo > hi) { *error = "--benchmark takes levels FIRST-LAST from 1 to 30, not " + v; return std::nullopt; }
+        o.benchmarkFirst = int(lo);
+        o.benchmarkLast = int(hi);
+      }
     } else if (a == "--level") {
       long n;
       if (!value(v)) return std::nullopt;
@@ -111,6 +126,7 @@ int run(int argc, char** argv) {
     scenario::Runner runner(session.world(), std::cout);
     return runner.run(*script);
   }
+  if (opts->benchmark) return runBenchmark(*opts, std::cout);
   if (opts->headless || opts->demo) {
     // A demo the player did not drive earns nothing: without --data-dir it plays on a
     // store of its own and leaves the player's progress alone.

@@ -21,6 +21,8 @@ struct Options {
   std::string size;
   bool windowed = false, fullscreen = false;
   std::string ads;
+  bool benchmark = false;
+  int benchmarkFirst = 1, benchmarkLast = 30;  // the levels --benchmark plays
 };
 
 // Parses argv; on a bad command line returns nullopt with `error` naming the flag.

@@ -4,31 +4,14 @@
 // Per-item figures are in the counters: per_component, ns_per_call, allocs_per_frame.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
+#include "app/perf_counters.h"
 #include "engine/core/world.h"
 
-// Every heap allocation of the process is counted, so a frame can be checked for none.
-namespace {
-std::atomic<size_t> gAllocations{0};
-}
-
-// Out of line, so the compiler does not pair the malloc inside with the deletes it sees.
-__attribute__((noinline)) void* operator new(std::size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-__attribute__((noinline)) void* operator new[](std::size_t n) { return operator new(n); }
-__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete[](void* p) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-
+// Every heap allocation of the process is counted (app/perf_counters), so a frame can
+// be checked for none.
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
@@ -86,10 +69,10 @@ void BM_FrameDispatch(benchmark::State& state) {
   eng::World w;
   for (int i = 0; i < kComponents; ++i) w.create(numbered("S", i)).add<Spinner>();
   for (int i = 0; i < 3; ++i) w.step(kFrame);  // past the starts
-  size_t before = gAllocations.load();
+  uint64_t before = app::allocationCount();
   for (auto _ : state) w.step(kFrame);
   state.counters["allocs_per_frame"] =
-      benchmark::Counter(double(gAllocations.load() - before), benchmark::Counter::kAvgIterations);
+      benchmark::Counter(double(app::allocationCount() - before), benchmark::Counter::kAvgIterations);
   perComponent(state, kComponents);
 }
 BENCHMARK(BM_FrameDispatch);
@@ -147,13 +130,13 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
   idle.invoke("Again", 0);
   w.destroy(&w.create("Doomed"), 1e9f);
   for (int i = 0; i < 3; ++i) w.step(kFrame);
-  size_t before = gAllocations.load();
+  uint64_t before = app::allocationCount();
   for (auto _ : state) {
     w.step(kFrame);
     benchmark::DoNotOptimize(w.findWithTag("Player"));
   }
   state.counters["allocs_per_frame"] =
-      benchmark::Counter(double(gAllocations.load() - before), benchmark::Counter::kAvgIterations);
+      benchmark::Counter(double(app::allocationCount() - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_SteadyFrameAllocations);
 

@@ -1,8 +1,11 @@
 #include "content/art/art_kit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
+#include <vector>
 
 namespace content::art::kit {
 
@@ -112,15 +115,25 @@ eng::TexturePtr texture(const std::string& name, int w, int h, const std::functi
   t->width = w;
   t->height = h;
   t->pixels.resize(size_t(w) * size_t(h) * 4);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      eng::Color c = px(x, y);
-      uint8_t* p = &t->pixels[(size_t(y) * size_t(w) + size_t(x)) * 4];
-      p[0] = uint8_t(eng::clamp01(c.r) * 255);
-      p[1] = uint8_t(eng::clamp01(c.g) * 255);
-      p[2] = uint8_t(eng::clamp01(c.b) * 255);
-      p[3] = uint8_t(eng::clamp01(c.a) * 255);
-    }
+  auto rows = [&](int from, int to) {
+    for (int y = from; y < to; ++y)
+      for (int x = 0; x < w; ++x) {
+        eng::Color c = px(x, y);
+        uint8_t* p = &t->pixels[(size_t(y) * size_t(w) + size_t(x)) * 4];
+        p[0] = uint8_t(eng::clamp01(c.r) * 255);
+        p[1] = uint8_t(eng::clamp01(c.g) * 255);
+        p[2] = uint8_t(eng::clamp01(c.b) * 255);
+        p[3] = uint8_t(eng::clamp01(c.a) * 255);
+      }
+  };
+  // The big textures are made when the first level loads: their rows are shared out
+  // over a few threads (every pixel is a pure function of x and y, so the bytes are the
+  // same however the rows are split).
+  int parts = size_t(w) * size_t(h) >= 16384 ? int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u)) : 1;
+  std::vector<std::thread> helpers;
+  for (int i = 1; i < parts; ++i) helpers.emplace_back(rows, h * i / parts, h * (i + 1) / parts);
+  rows(0, h / parts);
+  for (auto& th : helpers) th.join();
   return t;
 }
 

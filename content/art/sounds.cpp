@@ -1,6 +1,7 @@
 #include "content/art/sounds.h"
 
 #include <cmath>
+#include <thread>
 
 namespace content::art {
 namespace {
@@ -16,17 +17,27 @@ std::shared_ptr<eng::AudioClip> make(const std::string& name, float seconds) {
   return c;
 }
 
-// A plucked note with a soft attack and an exponential tail, added into `out`.
+// A plucked note with a soft attack and an exponential tail, added into `out`. The
+// oscillator and the tail run as recurrences (a rotating phasor, a decay factor), not as
+// a sine and an exponential per sample: the music is made when the first level loads.
 void note(std::vector<float>& out, float start, float dur, float freq, float gain, int timbre) {
   size_t a = size_t(start * kRate), n = size_t(dur * kRate);
+  double w = double(kTau) * double(freq) / kRate;
+  double rc = std::cos(w), rs = std::sin(w), c = 1, sn = 0;  // cos and sin of the phase
+  double decay = std::exp(-(timbre == 0 ? 2.5 : 5.0) / kRate), tail = 1;
+  double cycles = 0, perSample = double(freq) / kRate;  // the square wave's phase, in cycles
   for (size_t i = 0; i < n && a + i < out.size(); ++i) {
-    float t = float(i) / kRate;
-    float env = std::min(1.0f, t * 80) * std::exp(-t * (timbre == 0 ? 2.5f : 5.0f));
-    float ph = kTau * freq * t;
-    float s = timbre == 0 ? std::sin(ph) + 0.3f * std::sin(2 * ph)          // bass
-              : timbre == 1 ? std::sin(ph) + 0.25f * std::sin(3 * ph)       // lead
-                            : (std::fmod(freq * t, 1.0f) < 0.5f ? 0.6f : -0.6f);  // arpeggio square
+    float env = std::min(1.0f, float(i) * (80.0f / kRate)) * float(tail);
+    float s = timbre == 0 ? float(sn + 0.3 * 2 * sn * c)                     // bass: sin + sin 2x
+              : timbre == 1 ? float(sn + 0.25 * (3 * sn - 4 * sn * sn * sn))  // lead: sin + sin 3x
+                            : (cycles < 0.5 ? 0.6f : -0.6f);                 // arpeggio square
     out[a + i] += s * env * gain;
+    double nc = c * rc - sn * rs;
+    sn = sn * rc + c * rs;
+    c = nc;
+    tail *= decay;
+    cycles += perSample;
+    if (cycles >= 1) cycles -= 1;
   }
 }
 
@@ -95,8 +106,17 @@ eng::AudioClipPtr engineHumClip() {
 }
 
 std::vector<eng::AudioClipPtr> musicTracks() {
-  static std::vector<eng::AudioClipPtr> list = {track(0), track(1), track(2)};
-  return list;
+  // The three tracks at once, two of them off this thread. Never destroyed: the start
+  // scene has them made in the background (art_prewarm.h), which may outlast the process.
+  static const auto* list = [] {
+    auto* tracks = new std::vector<eng::AudioClipPtr>(3);
+    std::thread second([&] { (*tracks)[1] = track(1); }), third([&] { (*tracks)[2] = track(2); });
+    (*tracks)[0] = track(0);
+    second.join();
+    third.join();
+    return tracks;
+  }();
+  return *list;
 }
 
 eng::AudioClipPtr uiClickClip() {

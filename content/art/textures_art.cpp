@@ -1,5 +1,7 @@
 // Ground, road and sky looks. Textures tile (their noise wraps at the edge), so a road
 // or a field repeats them without seams.
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "content/art/art.h"
@@ -47,14 +49,9 @@ Color mix(Color a, Color b, float t) {
 }
 Color shade(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
-}  // namespace
-
-eng::TexturePtr groundTexture(int layer) {
-  static eng::TexturePtr cache[4];
-  layer = std::clamp(layer, 0, 3);
-  if (cache[layer]) return cache[layer];
+eng::TexturePtr makeGroundTexture(int layer) {
   const int n = 256;
-  auto& t = cache[layer];
+  eng::TexturePtr t;
   switch (layer) {
     case 0:  // grass: two greens, darker clumps, a few dry blades
       t = kit::texture("grass", n, n, [&](int x, int y) {
@@ -94,12 +91,9 @@ eng::TexturePtr groundTexture(int layer) {
   return t;
 }
 
-eng::TexturePtr roadTexture(bool winter) {
-  static eng::TexturePtr summer, snow;
-  auto& t = winter ? snow : summer;
-  if (t) return t;
+eng::TexturePtr makeRoadTexture(bool winter) {
   // u runs across the road, v along it (one repeat per road width).
-  t = kit::texture(winter ? "road winter" : "road summer", 128, 128, [winter](int x, int y) {
+  return kit::texture(winter ? "road winter" : "road summer", 128, 128, [winter](int x, int y) {
     float u = float(x) / 128, v = float(y) / 128;
     float grain = tnoise(u, v, 64, winter ? 52 : 51), patch = tfbm(u, v, 4, 53);
     Color c = winter ? mix(Color::rgba(0x6a7078ff), Color::rgba(0x8a929cff), patch)
@@ -119,7 +113,22 @@ eng::TexturePtr roadTexture(bool winter) {
     }
     return c;
   });
-  return t;
+}
+
+}  // namespace
+
+// Made once, on whichever thread asks first (the start scene has them made in the
+// background, see art_prewarm.h); a second caller waits for the first. Never destroyed:
+// the background thread may still be making them when the process ends.
+eng::TexturePtr groundTexture(int layer) {
+  static const auto* layers = new std::array<eng::TexturePtr, 4>{makeGroundTexture(0), makeGroundTexture(1),
+                                                                  makeGroundTexture(2), makeGroundTexture(3)};
+  return (*layers)[size_t(std::clamp(layer, 0, 3))];
+}
+
+eng::TexturePtr roadTexture(bool winter) {
+  static const auto* both = new std::array<eng::TexturePtr, 2>{makeRoadTexture(false), makeRoadTexture(true)};
+  return (*both)[winter ? 1 : 0];
 }
 
 eng::MaterialPtr roadMaterial() {

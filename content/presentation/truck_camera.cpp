@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/number_convert.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render_list.h"
@@ -20,16 +21,21 @@ void TruckCamera::NextView() { mode = (mode + 1) % 3; }
 
 float TruckCamera::groundHeight(eng::World& w, eng::Vec3 p) {
   float best = -1e9f;
-  for (eng::TerrainCollider* t : w.findObjectsOfType<eng::TerrainCollider>()) {
-    if (!t->heights || t->rows < 2 || t->cols < 2) continue;
+  // Called a few times a frame: walk the world's list, no copy of it.
+  for (eng::Component* c : w.componentsOfType(eng::typeOf<eng::TerrainCollider>())) {
+    auto* t = static_cast<eng::TerrainCollider*>(c);
+    if (!t->isActiveAndEnabled() || !t->heights || t->rows < 2 || t->cols < 2) continue;
     eng::Vec3 o = t->transform().position();
     float fx = (p.x - o.x) / t->cell, fz = (p.z - o.z) / t->cell;
-    if (fx < 0 || fz < 0 || fx > float(t->cols - 1) || fz > float(t->rows - 1)) continue;
-    int c = std::min(int(fx), t->cols - 2), r = std::min(int(fz), t->rows - 2);
-    float ax = fx - float(c), az = fz - float(r);
+    // A point off the grid (or NaN, from a truck thrown into bad numbers) has no ground here.
+    auto col = eng::toInt(std::floor(fx), 0, t->cols - 1), row = eng::toInt(std::floor(fz), 0, t->rows - 1);
+    if (!col || !row || fx > float(t->cols - 1) || fz > float(t->rows - 1)) continue;
+    int cc = std::min(*col, t->cols - 2), r = std::min(*row, t->rows - 2);
+    float ax = fx - float(cc), az = fz - float(r);
     const auto& h = *t->heights;
-    auto at = [&](int rr, int cc) { return h[size_t(rr * t->cols + cc)]; };
-    float y = eng::lerp(eng::lerp(at(r, c), at(r, c + 1), ax), eng::lerp(at(r + 1, c), at(r + 1, c + 1), ax), az);
+    if (h.size() < size_t(t->rows) * size_t(t->cols)) continue;
+    auto at = [&](int rr, int k) { return h[size_t(rr) * size_t(t->cols) + size_t(k)]; };
+    float y = eng::lerp(eng::lerp(at(r, cc), at(r, cc + 1), ax), eng::lerp(at(r + 1, cc), at(r + 1, cc + 1), ax), az);
     best = std::max(best, y + o.y);
   }
   return best > -1e8f ? best : 0.0f;

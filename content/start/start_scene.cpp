@@ -7,6 +7,7 @@
 #include "engine/ui/widgets.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/RewardUser.h"
+#include "content/art/art_prewarm.h"
 
 namespace content {
 namespace {
@@ -106,6 +107,7 @@ void buildStartScene(eng::World& w, const AdConfig& config) {
   label(w, "Loading", &canvas, "Loading...", 24, {0.5f, 0}, {0, 60}, {400, 32});
   // A later start (the facade is already alive) adds no second facade.
   if (!AdsManager::Instance) buildFacade(w, config);
+  art::prewarmLevelArt();  // made while the start scene waits its fixed seconds
 }
 
 }  // namespace content

@@ -1,5 +1,6 @@
 #include "engine/audio/audio.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace eng {
@@ -25,23 +26,33 @@ void AudioSource::onEnable() {
   if (playOnAwake) Play();
 }
 
-void AudioMixer::submit(std::vector<VoiceState> voices, bool paused, float masterVolume) {
+void AudioMixer::submit(const std::vector<VoiceState>& voices, bool paused, float masterVolume) {
   std::lock_guard lock(mu_);
   paused_ = paused;
   master_ = masterVolume;
-  std::unordered_map<uint64_t, Voice> next;
-  next.reserve(voices.size());
-  for (auto& v : voices) {
-    auto it = voices_.find(v.id);
-    Voice voice;
-    if (it != voices_.end() && it->second.state.token == v.token && it->second.state.clip == v.clip) {
-      voice = it->second;
-      if (voice.done) continue;  // ran out; the system learns it from takeFinished
+  next_.clear();
+  size_t hint = 0;  // both lists are mostly in the same order
+  auto previous = [&](uint64_t id) -> const Voice* {
+    for (size_t k = 0; k < voices_.size(); ++k) {
+      size_t i = (hint + k) % voices_.size();
+      if (voices_[i].state.id != id) continue;
+      hint = i + 1;
+      return &voices_[i];
     }
-    voice.state = std::move(v);
-    next.emplace(voice.state.id, std::move(voice));
+    return nullptr;
+  };
+  for (const VoiceState& v : voices) {
+    Voice voice;
+    const Voice* old = previous(v.id);
+    if (old && old->state.token == v.token && old->state.clip == v.clip) {
+      if (old->done) continue;  // ran out; the system learns it from takeFinished
+      voice = *old;
+    }
+    voice.state = v;
+    next_.push_back(std::move(voice));
   }
-  voices_ = std::move(next);
+  voices_.swap(next_);
+  next_.clear();
 }
 
 void AudioMixer::playOneShot(AudioClipPtr clip, float volume) {
@@ -60,46 +71,68 @@ std::vector<uint64_t> AudioMixer::takeFinished() {
 
 double AudioMixer::position(uint64_t id) const {
   std::lock_guard lock(mu_);
-  auto it = voices_.find(id);
-  if (it == voices_.end() || !it->second.state.clip) return 0;
-  const Voice& v = it->second;
+  auto it = std::find_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.state.id == id; });
+  if (it == voices_.end() || !it->state.clip) return 0;
+  const Voice& v = *it;
   double n = double(v.state.clip->samples.size());
   double pos = v.state.loop && n > 0 ? std::fmod(v.pos, n) : v.pos;
   return pos / v.state.clip->sampleRate;
 }
 
+void AudioMixer::playVoice(Voice& v, float* out, int frames) const {
+  const AudioClip* c = v.state.clip.get();
+  if (!c || c->samples.empty() || v.done || frames <= 0) return;
+  double step = double(c->sampleRate) / double(rate_) * std::max(0.05f, v.state.pitch);
+  size_t n = c->samples.size();
+  if (!out) {
+    // The position mixing would reach, in one step.
+    double last = v.pos + step * double(frames - 1);
+    if (last >= double(n) && !v.state.loop) {
+      v.pos += std::max(0.0, std::ceil((double(n) - v.pos) / step)) * step;
+      v.done = true;
+      return;
+    }
+    v.pos = last + step;
+    if (v.state.loop && v.pos >= double(n)) v.pos = std::fmod(v.pos, double(n));
+    return;
+  }
+  float gain = v.state.mute ? 0.0f : v.state.volume * master_;
+  for (int i = 0; i < frames; ++i) {
+    if (v.pos >= double(n)) {
+      if (!v.state.loop) { v.done = true; break; }
+      v.pos = std::fmod(v.pos, double(n));
+    }
+    size_t a = size_t(v.pos);
+    size_t b = a + 1 < n ? a + 1 : (v.state.loop ? 0 : a);
+    float f = float(v.pos - double(a));
+    float s = (c->samples[a] * (1 - f) + c->samples[b] * f) * gain;
+    out[2 * i] += s;
+    out[2 * i + 1] += s;
+    v.pos += step;
+  }
+}
+
+void AudioMixer::play(float* out, int frames) {
+  if (paused_) return;  // the listener pause holds every voice where it is
+  for (Voice& v : voices_) {
+    bool was = v.done;
+    playVoice(v, out, frames);
+    if (v.done && !was) finished_.push_back(v.state.id);
+  }
+  for (auto& v : oneShots_) playVoice(v, out, frames);
+  std::erase_if(oneShots_, [](const Voice& v) { return v.done; });
+}
+
 void AudioMixer::render(float* out, int frames) {
   std::fill(out, out + size_t(frames) * 2, 0.0f);
   std::lock_guard lock(mu_);
-  if (paused_) return;  // the listener pause holds every voice where it is
-  auto mixVoice = [&](Voice& v) {
-    const AudioClip* c = v.state.clip.get();
-    if (!c || c->samples.empty() || v.done) return;
-    double step = double(c->sampleRate) / double(rate_) * std::max(0.05f, v.state.pitch);
-    float gain = v.state.mute ? 0.0f : v.state.volume * master_;
-    size_t n = c->samples.size();
-    for (int i = 0; i < frames; ++i) {
-      if (v.pos >= double(n)) {
-        if (!v.state.loop) { v.done = true; break; }
-        v.pos = std::fmod(v.pos, double(n));
-      }
-      size_t a = size_t(v.pos);
-      size_t b = a + 1 < n ? a + 1 : (v.state.loop ? 0 : a);
-      float f = float(v.pos - double(a));
-      float s = (c->samples[a] * (1 - f) + c->samples[b] * f) * gain;
-      out[2 * i] += s;
-      out[2 * i + 1] += s;
-      v.pos += step;
-    }
-  };
-  for (auto& [id, v] : voices_) {
-    bool was = v.done;
-    mixVoice(v);
-    if (v.done && !was) finished_.push_back(id);
-  }
-  for (auto& v : oneShots_) mixVoice(v);
-  std::erase_if(oneShots_, [](const Voice& v) { return v.done; });
+  play(out, frames);
   for (int i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+
+void AudioMixer::skip(int frames) {
+  std::lock_guard lock(mu_);
+  play(nullptr, frames);
 }
 
 namespace {
@@ -108,13 +141,8 @@ class NullBackend : public AudioBackend {
  public:
   void frame(AudioMixer& m, float dt) override {
     int frames = int(std::lround(double(dt) * m.outputRate()));
-    if (frames <= 0) return;
-    scratch_.resize(size_t(frames) * 2);
-    m.render(scratch_.data(), frames);
+    if (frames > 0) m.skip(frames);
   }
-
- private:
-  std::vector<float> scratch_;
 };
 }  // namespace
 
@@ -122,15 +150,19 @@ AudioSystem::AudioSystem() : backend_(std::make_unique<NullBackend>()) {}
 AudioSystem::~AudioSystem() { backend_.reset(); }
 
 void AudioSystem::afterLateUpdate(World& w) {
+  const std::vector<Component*>& sources = w.componentsOfType(typeOf<AudioSource>());
   for (uint64_t id : mixer_.takeFinished())
-    for (AudioSource* s : w.findObjectsOfType<AudioSource>())
-      if (s->sequence() == id && !s->loop) s->playing_ = false;
-  std::vector<VoiceState> voices;
-  for (AudioSource* s : w.findObjectsOfType<AudioSource>()) {
-    if (!s->playing_ || !s->clip) continue;
-    voices.push_back({s->sequence(), s->clip, s->volume, s->pitch, s->loop, s->mute, s->playToken_});
+    for (Component* c : sources) {
+      auto* s = static_cast<AudioSource*>(c);
+      if (s->isActiveAndEnabled() && s->sequence() == id && !s->loop) s->playing_ = false;
+    }
+  voices_.clear();
+  for (Component* c : sources) {
+    auto* s = static_cast<AudioSource*>(c);
+    if (!s->isActiveAndEnabled() || !s->playing_ || !s->clip) continue;
+    voices_.push_back({s->sequence(), s->clip, s->volume, s->pitch, s->loop, s->mute, s->playToken_});
   }
-  mixer_.submit(std::move(voices), w.app().audioPaused(), masterVolume);
+  mixer_.submit(voices_, w.app().audioPaused(), masterVolume);
   if (backend_) backend_->frame(mixer_, w.time().unscaledDeltaTime);
 }
 

@@ -13,7 +13,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/world.h"
@@ -65,12 +64,16 @@ class AudioMixer {
   int outputRate() const { return rate_; }
   void setOutputRate(int r) { rate_ = r; }
   // Main thread: the full set of voices that should sound; voices not listed stop.
-  void submit(std::vector<VoiceState> voices, bool paused, float masterVolume = 1);
+  // Steady frames allocate nothing: the voice lists keep their capacity.
+  void submit(const std::vector<VoiceState>& voices, bool paused, float masterVolume = 1);
   void playOneShot(AudioClipPtr clip, float volume);
   // Ids of non-looping voices that ran to their end since the last call.
   std::vector<uint64_t> takeFinished();
   // Audio thread: mixes `frames` stereo frames (interleaved L, R) into `out`.
   void render(float* out, int frames);
+  // Moves every voice on by `frames` output frames as render would, without making a
+  // sample: where nobody listens, clips still run their course at no mixing cost.
+  void skip(int frames);
   // Playback position of a voice in seconds (tests).
   double position(uint64_t id) const;
 
@@ -80,11 +83,15 @@ class AudioMixer {
     double pos = 0;  // in clip samples
     bool done = false;
   };
+  // Lock held: moves every voice on, adding its samples to `out` unless it is null.
+  void play(float* out, int frames);
+  void playVoice(Voice& v, float* out, int frames) const;
+
   mutable std::mutex mu_;
   int rate_;
   bool paused_ = false;
   float master_ = 1;
-  std::unordered_map<uint64_t, Voice> voices_;
+  std::vector<Voice> voices_, next_;  // by id; next_ is submit's scratch list
   std::vector<Voice> oneShots_;
   std::vector<uint64_t> finished_;
 };
@@ -110,6 +117,7 @@ class AudioSystem : public System {
 
  private:
   AudioMixer mixer_;
+  std::vector<VoiceState> voices_;  // this frame's snapshot, reused
   std::unique_ptr<AudioBackend> backend_;
 };
 

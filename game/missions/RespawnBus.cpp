@@ -1,5 +1,7 @@
 #include "game/missions/RespawnBus.h"
 
+#include <cstdio>
+
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 #include "engine/prefs/pref_store.h"
@@ -10,7 +12,10 @@ void RespawnBus::reflect(eng::TypeBuilder<RespawnBus>& t) { (void)t; }
 void RespawnBus::awake() { world().prefs().setInt(keys::Counter.name, 0); }
 
 void RespawnBus::update() {
-  world().log().write("Counter now  = " + std::to_string(world().prefs().getInt(keys::Counter.name, keys::Counter.absent)));
+  // Every frame: formatted on the stack, so the line costs no allocation.
+  char line[48];
+  std::snprintf(line, sizeof line, "Counter now  = %d", world().prefs().getInt(keys::Counter.name, keys::Counter.absent));
+  world().log().write(line);
 }
 
 void RespawnBus::onTriggerEnter(eng::Collider& other) {

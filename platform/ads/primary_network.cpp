@@ -1,6 +1,11 @@
 #include "platform/ads/primary_network.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "platform/ads/ad_record.h"
 
 namespace ads {
 
@@ -100,6 +105,13 @@ struct PrimaryCore {
     fn();
   }
 
+  // Lock held: whether runDue would deliver anything now.
+  bool anythingDue() const {
+    for (const Timed& t : events)
+      if (t.due <= now + 1e-9) return true;
+    return false;
+  }
+
   // Network thread: everything due at the current time that was scheduled before this
   // pass began; what it schedules waits for the next frame.
   void runDue() {
@@ -124,6 +136,50 @@ struct PrimaryCore {
       fire();
     }
   }
+};
+
+// The network's own thread, woken only in frames where something is due, and the
+// main-thread dispatch queue that its callbacks fill.
+struct PrimaryThread {
+  explicit PrimaryThread(PrimaryCore& c) : core(c), thread([this] { run(); }) {}
+  ~PrimaryThread() {
+    {
+      std::lock_guard lk(tickM);
+      stop = true;
+    }
+    tickCv.notify_all();
+    thread.join();
+  }
+
+  // Main thread: lets the network thread deliver what is due and waits for it.
+  void deliverDue() {
+    std::unique_lock lk(tickM);
+    pending = true;
+    tickCv.notify_all();
+    doneCv.wait(lk, [&] { return !pending; });
+  }
+
+  void run() {
+    std::unique_lock lk(tickM);
+    for (;;) {
+      tickCv.wait(lk, [&] { return pending || stop; });
+      if (stop) return;
+      lk.unlock();
+      core.runDue();
+      lk.lock();
+      pending = false;
+      doneCv.notify_all();
+    }
+  }
+
+  PrimaryCore& core;
+  std::mutex dispatchM;
+  std::vector<std::function<void()>> dispatch, batch;  // both keep their capacity
+
+  std::mutex tickM;
+  std::condition_variable tickCv, doneCv;
+  bool pending = false, stop = false;
+  std::thread thread;  // last: it starts once the rest is in place
 };
 
 }  // namespace detail
@@ -270,17 +326,11 @@ void AppOpenAd::closed() { call(onAdDismissed); }
 
 // ---- PrimaryNetwork ----
 
-PrimaryNetwork::PrimaryNetwork(AdRecord& record) : core_(std::make_shared<detail::PrimaryCore>(record)) {
-  thread_ = std::thread([this] { threadMain(); });
-}
+PrimaryNetwork::PrimaryNetwork(AdRecord& record)
+    : core_(std::make_shared<detail::PrimaryCore>(record)), thread_(std::make_unique<detail::PrimaryThread>(*core_)) {}
 
 PrimaryNetwork::~PrimaryNetwork() {
-  {
-    std::lock_guard lk(tickM_);
-    stop_ = true;
-  }
-  tickCv_.notify_all();
-  thread_.join();
+  thread_.reset();
   // Pending work and shows hold their ads, and the ads hold the core: let go of both.
   std::vector<detail::Timed> events;
   std::vector<detail::ShowEntry> shows;
@@ -291,30 +341,13 @@ PrimaryNetwork::~PrimaryNetwork() {
   }
 }
 
-void PrimaryNetwork::threadMain() {
-  std::unique_lock lk(tickM_);
-  for (;;) {
-    tickCv_.wait(lk, [&] { return tickPending_ || stop_; });
-    if (stop_) return;
-    double dt = tickDt_;
-    lk.unlock();
-    {
-      std::lock_guard c(core_->m);
-      core_->now += dt;
-    }
-    core_->runDue();
-    lk.lock();
-    tickPending_ = false;
-    doneCv_.notify_all();
-  }
-}
-
 void PrimaryNetwork::advance(double unscaledDt) {
-  std::unique_lock lk(tickM_);
-  tickDt_ = unscaledDt;
-  tickPending_ = true;
-  tickCv_.notify_all();
-  doneCv_.wait(lk, [&] { return !tickPending_; });
+  {
+    std::lock_guard lk(core_->m);
+    core_->now += unscaledDt;
+    if (!core_->anythingDue()) return;  // the usual frame: no round trip to the thread
+  }
+  thread_->deliverDue();
 }
 
 NetworkSettings PrimaryNetwork::settings() const {
@@ -425,22 +458,28 @@ void PrimaryNetwork::setReady(bool ready) {
 }
 
 void PrimaryNetwork::runOnMainThread(std::function<void()> action) {
-  std::lock_guard lk(dispatchM_);
-  dispatch_.push_back(std::move(action));
+  std::lock_guard lk(thread_->dispatchM);
+  thread_->dispatch.push_back(std::move(action));
 }
 
 void PrimaryNetwork::drainMainThread() {
-  std::vector<std::function<void()>> batch;
+  auto& t = *thread_;
   {
-    std::lock_guard lk(dispatchM_);
-    batch.swap(dispatch_);
+    std::lock_guard lk(t.dispatchM);
+    if (t.dispatch.empty()) return;
+    t.batch.swap(t.dispatch);
   }
+  // An action that drains again (a nested frame) finds the batch already taken.
+  std::vector<std::function<void()>> batch;
+  batch.swap(t.batch);
   for (auto& a : batch) a();
+  batch.clear();
+  if (t.batch.capacity() < batch.capacity()) t.batch.swap(batch);
 }
 
 size_t PrimaryNetwork::pendingMainThreadActions() const {
-  std::lock_guard lk(const_cast<std::mutex&>(dispatchM_));
-  return dispatch_.size();
+  std::lock_guard lk(thread_->dispatchM);
+  return thread_->dispatch.size();
 }
 
 std::vector<FullScreenOverlay> PrimaryNetwork::fullScreen() const {

@@ -3,32 +3,33 @@
 // that runs actions on the main thread.
 //
 // Like a real SDK it delivers every notification and callback on a thread of its own.
-// To stay deterministic that thread works in lockstep with the frame: the main thread
-// hands it each frame's unscaled step in advance() and waits until it has delivered
-// everything that fell due. Calls from the main thread (load, show, destroy) only
-// schedule work; nothing is delivered inline, and a latency of 0 means "next frame".
+// To stay deterministic that thread works in lockstep with the frame: advance() moves
+// the network's clock by the frame's unscaled step and, when something fell due, wakes
+// the thread and waits until it has delivered all of it. Most frames nothing is due and
+// the thread sleeps on. Calls from the main thread (load, show, destroy) only schedule
+// work; nothing is delivered inline, and a latency of 0 means "next frame".
 // Notification handlers run on the network thread: they may store a value (the main
 // thread is waiting meanwhile) or hand work to runOnMainThread(), never touch the world.
+// The thread and its locks live in the source file: this header is included by game code.
 #pragma once
 
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "platform/ads/ad_record.h"
 #include "platform/ads/ad_types.h"
 #include "platform/ads/network_settings.h"
 #include "platform/ads/overlay_state.h"
 
 namespace ads {
 
+class AdRecord;  // what both networks showed and were asked for (ad_record.h)
+
 namespace detail {
 struct PrimaryCore;
+struct PrimaryThread;
 }
 
 // State shared by every ad object of the primary network.
@@ -223,7 +224,8 @@ class PrimaryNetwork {
   void runOnMainThread(std::function<void()> action);
 
   // ---- frame (main thread) ----
-  // Advances the network's clock and waits until its thread has delivered what is due.
+  // Advances the network's clock; when something is due, waits until the network's
+  // thread has delivered it.
   void advance(double unscaledDt);
   // Runs the actions handed to runOnMainThread; those added meanwhile wait a frame.
   void drainMainThread();
@@ -237,17 +239,8 @@ class PrimaryNetwork {
   double now() const;
 
  private:
-  void threadMain();
-
   std::shared_ptr<detail::PrimaryCore> core_;
-  std::mutex dispatchM_;
-  std::vector<std::function<void()>> dispatch_;
-
-  std::mutex tickM_;
-  std::condition_variable tickCv_, doneCv_;
-  bool tickPending_ = false, stop_ = false;
-  double tickDt_ = 0;
-  std::thread thread_;
+  std::unique_ptr<detail::PrimaryThread> thread_;
 };
 
 }  // namespace ads

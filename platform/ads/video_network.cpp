@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/ads/ad_record.h"
+
 namespace ads {
 namespace {
 // Headless, the user presses the close control this long after it appears.

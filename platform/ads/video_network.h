@@ -13,12 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/ads/ad_record.h"
 #include "platform/ads/ad_types.h"
 #include "platform/ads/network_settings.h"
 #include "platform/ads/overlay_state.h"
 
 namespace ads {
+
+class AdRecord;  // what both networks showed and were asked for (ad_record.h)
 
 struct MetaData {
   std::string category;

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <thread>
 
+#include "platform/ads/ad_record.h"
 #include "platform/ads/primary_network.h"
 #include "platform/ads/video_network.h"
 

@@ -70,6 +70,26 @@ TEST(AudioMixerTest, OneShotsEndAndLoopsWrap) {
   EXPECT_GT(peak(buf), 0.0f);  // the loop alone is still heard
 }
 
+// Headless, voices are moved on without mixing: they must end and wrap where mixing
+// would have ended and wrapped them.
+TEST(AudioMixerTest, SkippingMovesVoicesAsMixingWould) {
+  struct Case { bool loop; float pitch; int chunk; } cases[] = {
+      {false, 1, 7}, {false, 1.5f, 100}, {true, 1, 33}, {true, 2, 100}, {false, 0.7f, 1},
+  };
+  for (const Case& c : cases) {
+    eng::AudioMixer mixed(1000), skipped(1000);
+    auto clip = tone(0.25f);
+    for (eng::AudioMixer* m : {&mixed, &skipped}) m->submit({{3, clip, 1, c.pitch, c.loop, false, 1}}, false);
+    std::vector<float> buf(size_t(c.chunk) * 2);
+    for (int done = 0; done < 400; done += c.chunk) {
+      mixed.render(buf.data(), c.chunk);
+      skipped.skip(c.chunk);
+      ASSERT_NEAR(mixed.position(3), skipped.position(3), 1e-6) << c.loop << " " << c.pitch << " at " << done;
+      ASSERT_EQ(mixed.takeFinished(), skipped.takeFinished()) << c.loop << " " << c.pitch << " at " << done;
+    }
+  }
+}
+
 TEST(AudioSystemTest, SourcesFollowTheWorldPauseAndTheirMuteFlag) {
   eng::World w;
   eng::AudioSystem& audio = eng::audio(w);

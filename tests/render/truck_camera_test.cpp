@@ -2,6 +2,8 @@
 // above the ground on a hillside, and the C key cycles chase, cab and high views.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "content/presentation/truck_camera.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
@@ -92,6 +94,28 @@ TEST(TruckCameraTest, KeyCCyclesChaseCabAndHigh) {
   EXPECT_GT(f.cam->transform().position().y, chaseY * 2);
   f.cam->NextView();
   EXPECT_EQ(f.cam->mode, content::TruckCamera::Chase);
+}
+
+}  // namespace
+
+namespace {
+
+// Bad numbers from the physics (a truck thrown into NaN) must not index past the
+// terrain: a point off the grid has no ground, a point on it has the hill's height.
+TEST(TruckCameraTest, GroundHeightOfPointsOffTheGridIsZero) {
+  CameraFixture f(10);
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  struct Case { eng::Vec3 at; float ground; } cases[] = {
+      {{0, 0, -40}, 10},           // the hill's foot row, on the grid
+      {{nan, 0, 0}, 0},  {{0, 0, nan}, 0},  {{nan, nan, nan}, 0},
+      {{inf, 0, 0}, 0},  {{-inf, 0, 0}, 0}, {{0, 0, 1e30f}, 0},
+      {{-41, 0, 0}, 0},  {{0, 0, 41}, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_FLOAT_EQ(content::TruckCamera::groundHeight(f.w, c.at), c.ground) << c.at.x << " " << c.at.z;
+  // The camera follows a NaN truck without reading outside the terrain.
+  f.truck->transform().setPosition({nan, 0, nan});
+  f.run(3);
 }
 
 }  // namespace
