@@ -29,6 +29,7 @@ void registerGameTypes() {
   (void)eng::typeOf<eng::TimelinePlayer>();
   (void)eng::typeOf<eng::Animator>();
   (void)eng::typeOf<Traffic>();
+  (void)eng::typeOf<JunctionGuard>();
   (void)eng::typeOf<ToDetect>();
   (void)eng::typeOf<StopZAxisRotation>();
   (void)eng::typeOf<TyreRotation>();

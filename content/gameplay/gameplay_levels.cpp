@@ -9,6 +9,7 @@
 
 #include "content/art/art.h"
 #include "content/gameplay/gameplay_parts.h"
+#include "content/gameplay/gameplay_traffic.h"
 #include "content/gameplay/level_route.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
@@ -241,6 +242,7 @@ void buildLevels(eng::World& w, Manager& m, const Trucks& trucks) {
     eng::Object& level = w.create(name, &levels);
     level.setActive(false);
     buildMissions(w, level, f.data, looks, level_rules::isWinter(int(i + 1)));
+    buildLevelTraffic(w, level, int(i + 1));
     eng::Object& start = w.create(std::string("Start") + (name + 5), &starts);
     place(start, f.data.start);
     eng::Object& group = w.create(name, &respawns);

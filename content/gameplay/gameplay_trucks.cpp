@@ -3,6 +3,7 @@
 // cargo holder with one cargo model per slot, all hidden until loaded.
 #include "content/art/art.h"
 #include "content/gameplay/gameplay_parts.h"
+#include "content/gameplay/gameplay_traffic.h"
 #include "content/menu/menu_settings.h"
 #include "content/presentation/engine_sound.h"
 #include "engine/core/world.h"
@@ -58,6 +59,7 @@ eng::Object& buildTruck(eng::World& w, int model, eng::Object* parent) {
 
   truck.add<Water>().passengers = &passengers;
   platform::buildTruckPhysics(w, truck, model);
+  if (auto* body = truck.get<eng::BoxCollider>()) addTrafficBumper(w, truck, body->size, body->center);
   truck.add<EngineSound>();
   return truck;
 }
