@@ -4,6 +4,7 @@
 
 #include "engine/core/registry.h"
 #include "engine/ui/widgets.h"
+#include "engine/anim/pose_animator.h"
 #include "engine/anim/timeline.h"
 #include "game/menu/SelectLevel.h"
 #include "game/missions/cutscenes.h"
@@ -34,6 +35,8 @@ void registerGameTypes() {
   (void)eng::typeOf<StopZAxisRotation>();
   (void)eng::typeOf<TyreRotation>();
   (void)eng::typeOf<PauseTimeline>();
+  (void)eng::typeOf<PassengersExit>();
+  (void)eng::typeOf<eng::PoseAnimator>();
   (void)eng::typeOf<SpawnTukTuk>();
   (void)eng::typeOf<ReverseTimeline>();
   (void)eng::typeOf<ChangePassengerAnimations>();
