@@ -1,118 +1,25 @@
 #include "app/autopilot.h"
 
-#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "content/gameplay/level_route.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/physics_world.h"
+#include "platform/vehicle/truck_controller.h"
 
 namespace app {
 namespace {
 
-float wrapAngle(float a) {
-  while (a > eng::kPi) a -= 2 * eng::kPi;
-  while (a < -eng::kPi) a += 2 * eng::kPi;
-  return a;
+bool isTraffic(const eng::Collider* c) {
+  if (!c) return false;
+  if (c->object().compareTag("trafic")) return true;
+  eng::RigidBody* rb = c->attachedRigidbody();
+  return rb && rb->object().compareTag("trafic");
 }
-
-eng::Vec3 flat(eng::Vec3 v) { return {v.x, 0, v.z}; }
 
 }  // namespace
-
-Autopilot::Autopilot(std::vector<eng::Vec3> route) : Autopilot(std::move(route), Tuning{}) {}
-
-Autopilot::Autopilot(std::vector<eng::Vec3> route, Tuning tuning) : route_(std::move(route)), tuning_(tuning) {
-  float s = 0;
-  for (size_t i = 0; i < route_.size(); ++i) {
-    if (i) s += eng::distance(flat(route_[i]), flat(route_[i - 1]));
-    cumulative_.push_back(s);
-  }
-}
-
-eng::Vec3 Autopilot::pointAt(float m) const {
-  if (route_.empty()) return {};
-  if (m <= 0) return route_.front();
-  if (m >= routeLength()) return route_.back();
-  size_t i = size_t(std::upper_bound(cumulative_.begin(), cumulative_.end(), m) - cumulative_.begin());
-  float a = cumulative_[i - 1], b = cumulative_[i];
-  return eng::lerp(route_[i - 1], route_[i], b > a ? (m - a) / (b - a) : 0);
-}
-
-float Autopilot::headingAt(float m) const {
-  eng::Vec3 a = pointAt(m - 1), b = pointAt(m + 1);
-  return std::atan2(b.x - a.x, b.z - a.z);
-}
-
-// The nearest point of the route, searched a little way around the last one so that a
-// route crossing itself does not make the driver jump; far off the line (a respawn at a
-// checkpoint) it searches the whole route.
-void Autopilot::track(eng::Vec3 p) {
-  if (route_.size() < 2) return;
-  auto nearestOn = [&](size_t first, size_t last, float& bestD, size_t& bestSeg, float& bestS) {
-    for (size_t i = first; i < last && i + 1 < route_.size(); ++i) {
-      eng::Vec3 a = flat(route_[i]), b = flat(route_[i + 1]), q = flat(p);
-      eng::Vec3 ab = b - a;
-      float len2 = ab.lengthSq();
-      float t = len2 > 0 ? std::clamp(dot(q - a, ab) / len2, 0.0f, 1.0f) : 0;
-      float d = eng::distance(q, a + ab * t);
-      if (d < bestD) { bestD = d; bestSeg = i; bestS = cumulative_[i] + t * std::sqrt(len2); }
-    }
-  };
-  float bestD = 1e9f, bestS = progress_;
-  size_t bestSeg = segment_;
-  size_t from = segment_ > 2 ? segment_ - 2 : 0;
-  nearestOn(from, segment_ + 12, bestD, bestSeg, bestS);
-  if (bestD > 15) nearestOn(0, route_.size(), bestD, bestSeg, bestS);
-  segment_ = bestSeg;
-  progress_ = bestS;
-}
-
-float Autopilot::targetSpeedAt(float m, float v) const {
-  float target = tuning_.cruiseSpeed;
-  // Look as far ahead as it takes to brake from the current speed, and a bit more.
-  float horizon = 12 + v * v / (2 * tuning_.braking);
-  for (float d = 0; d <= horizon; d += 2) {
-    float turn = std::fabs(wrapAngle(headingAt(m + d + 2) - headingAt(m + d - 2)));
-    float curvature = turn / 4;  // radians per metre
-    if (curvature < 1e-4f) continue;
-    float vCurve = std::sqrt(tuning_.lateralAccel / curvature);
-    // Slow enough now to be at vCurve when the curve begins.
-    float vNow = std::sqrt(vCurve * vCurve + 2 * tuning_.braking * d);
-    target = std::min(target, vNow);
-  }
-  // Roll gently to the end of the route.
-  float left = routeLength() - m;
-  target = std::min(target, std::sqrt(tuning_.minSpeed * tuning_.minSpeed + 2 * tuning_.braking * std::max(0.0f, left)));
-  return std::max(target, tuning_.minSpeed);
-}
-
-platform::VehicleControls Autopilot::controlsFor(eng::Vec3 position, eng::Vec3 forward, eng::Vec3 right, float speed) {
-  platform::VehicleControls c;
-  if (route_.size() < 2) {
-    c.brake = 1;
-    return c;
-  }
-  track(position);
-  float lookAhead = 7 + 0.8f * std::fabs(speed);
-  eng::Vec3 to = flat(pointAt(progress_ + lookAhead) - position);
-  eng::Vec3 f = flat(forward).normalized(), r = flat(right).normalized();
-  float angle = std::atan2(dot(to, r), dot(to, f));
-  c.steer = std::clamp(angle * eng::kRadToDeg / tuning_.maxSteerDeg, -1.0f, 1.0f);
-  float want = targetSpeedAt(progress_, speed);
-  float error = want - speed;
-  if (error >= 0) {
-    c.throttle = std::clamp(0.25f + 0.2f * error, 0.0f, 1.0f);
-  } else {
-    c.throttle = 0;
-    c.brake = error < -0.8f ? std::clamp(-0.3f * error, 0.0f, 1.0f) : 0;
-  }
-  if (progress_ >= routeLength() - 0.5f) {
-    c.throttle = 0;
-    c.brake = 1;
-  }
-  return c;
-}
 
 eng::Object* playerTruck(eng::World& world) { return world.findWithTag("Player"); }
 
@@ -120,6 +27,29 @@ std::vector<eng::Vec3> currentRoute(eng::World& world) {
   auto* route = world.findObjectOfType<content::LevelRoute>();
   return route ? route->points : std::vector<eng::Vec3>{};
 }
+
+// Three rays over the truck's width at bumper height, the way it is about to go.
+float trafficGap(eng::World& world, eng::Object& truck, eng::Vec3 dir, float range) {
+  float gap = std::numeric_limits<float>::infinity();
+  auto* physics = world.system<eng::PhysicsWorld>();
+  if (!physics || dir.lengthSq() == 0) return gap;
+  eng::Transform& t = truck.transform();
+  float halfLength = 4, halfWidth = 1.2f;
+  if (auto* body = truck.get<eng::BoxCollider>()) {
+    halfLength = body->size.z / 2;
+    halfWidth = body->size.x / 2 - 0.1f;
+  }
+  eng::Vec3 side{dir.z, 0, -dir.x};
+  eng::Vec3 nose = t.position() + t.forward() * halfLength + eng::Vec3{0, 1.1f, 0};
+  for (float s : {-halfWidth, 0.0f, halfWidth}) {
+    eng::RaycastHit hit;
+    if (physics->raycast(nose + side * s, dir, range, &hit, truck.get<eng::RigidBody>()) && isTraffic(hit.collider))
+      gap = std::min(gap, hit.distance);
+  }
+  return gap;
+}
+
+int trafficCount(eng::World& world) { return int(world.findAllWithTag("trafic").size()); }
 
 bool driveOneFrame(eng::World& world, Autopilot& pilot) {
   eng::Object* truck = playerTruck(world);
@@ -129,6 +59,9 @@ bool driveOneFrame(eng::World& world, Autopilot& pilot) {
   eng::Transform& t = truck->transform();
   eng::Vec3 v = rb ? rb->velocity() : eng::Vec3{};
   float speed = dot(v, t.forward());
+  // Far enough to stop from this speed, and a little more.
+  float range = 10 + speed * speed / 4;
+  pilot.seeAhead(trafficGap(world, *truck, pilot.lookDirection(t.position()), range), world.time().deltaTime);
   tc->setControls(pilot.controlsFor(t.position(), t.forward(), t.right(), speed));
   return true;
 }

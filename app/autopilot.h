@@ -1,56 +1,27 @@
-// Drives the player's truck along a level's route, as a careful driver would: it follows
-// the line a little ahead of the truck and slows down before curves. It only ever writes
-// the truck's control struct, like the on-screen controls do.
+// The autopilot: the route driver (platform/vehicle/route_driver.h) at the wheel of the
+// player's truck on the level's route, with eyes for the traffic ahead.
 #pragma once
 
-#include <cstddef>
 #include <vector>
 
 #include "engine/core/math.h"
-#include "platform/vehicle/truck_controller.h"
+#include "platform/vehicle/route_driver.h"
 
 namespace eng { class World; class Object; }
 
 namespace app {
 
-class Autopilot {
- public:
-  struct Tuning {
-    float cruiseSpeed = 13;     // m/s on straight road
-    float minSpeed = 4;         // m/s through the tightest corner
-    float lateralAccel = 2.2f;  // m/s^2 allowed in curves
-    float braking = 2.5f;       // m/s^2 the look-ahead for curves plans with
-    float maxSteerDeg = 32;     // road-wheel angle at full lock
-  };
-
-  explicit Autopilot(std::vector<eng::Vec3> route);
-  Autopilot(std::vector<eng::Vec3> route, Tuning tuning);
-
-  // The controls for a truck at `position` facing `forward` (right = its right side),
-  // moving at `speed` m/s.
-  platform::VehicleControls controlsFor(eng::Vec3 position, eng::Vec3 forward, eng::Vec3 right, float speed);
-
-  float routeLength() const { return cumulative_.empty() ? 0 : cumulative_.back(); }
-  float progress() const { return progress_; }  // metres along the route
-  // The speed the driver aims at `metres` along the route.
-  float targetSpeedAt(float metres, float currentSpeed) const;
-  eng::Vec3 pointAt(float metres) const;
-
- private:
-  void track(eng::Vec3 position);
-  float headingAt(float metres) const;
-
-  std::vector<eng::Vec3> route_;
-  std::vector<float> cumulative_;
-  Tuning tuning_;
-  size_t segment_ = 0;
-  float progress_ = 0;
-};
+using Autopilot = platform::RouteDriver;
 
 // The player's truck: the first object tagged "Player".
 eng::Object* playerTruck(eng::World& world);
 // The route of the level being played (the active level's route), empty when none.
 std::vector<eng::Vec3> currentRoute(eng::World& world);
+// How far ahead of the truck (along `dir` from its nose, over its width) the nearest
+// traffic vehicle is, within `range` metres; infinity when none.
+float trafficGap(eng::World& world, eng::Object& truck, eng::Vec3 dir, float range);
+// Traffic vehicles (tagged "trafic") active in the scene.
+int trafficCount(eng::World& world);
 // One frame of driving: writes the controls of the player's truck. False when there is
 // no truck with a controller to drive.
 bool driveOneFrame(eng::World& world, Autopilot& pilot);

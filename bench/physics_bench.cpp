@@ -34,7 +34,10 @@ void CountHooks::reflect(eng::TypeBuilder<CountHooks>&) {}
 struct Scene {
   eng::World world;
   eng::Object* truck = nullptr;
-  Scene() {
+  // `cars` traffic cars. `sensors` lays them out as the game's traffic: one-way lanes 6 m
+  // apart, 20 cars to a lane, each with its front sensor and tail volume (two triggers
+  // that move with it); otherwise 20 cars drive back and forth through each other.
+  explicit Scene(int cars = 20, bool sensors = false) {
     world.addSystem(std::make_unique<eng::PhysicsWorld>());
     world.beginBuild();
     auto& ground = world.create("Ground");
@@ -71,17 +74,27 @@ struct Scene {
       c.add<eng::BoxCollider>();
       c.add<CountHooks>();
     }
-    // 20 traffic cars looping along lanes that cross the second row of triggers.
-    for (int i = 0; i < 20; ++i) {
+    // Traffic cars looping along lanes that cross the second row of triggers.
+    for (int i = 0; i < cars; ++i) {
       auto& car = world.create("Car" + std::to_string(i));
-      float z = 80 + float(i % 4) * 0.5f;
-      car.transform().setPosition({-150 + float(i) * 15, 0.75f, z});
+      float z = sensors ? 80 + float(i / 20) * 6 : 80 + float(i % 4) * 0.5f;
+      car.transform().setPosition({-150 + float(i % 20) * 15, 0.75f, z});
       car.add<eng::RigidBody>().mass = 1200;
       car.add<eng::BoxCollider>().size = {1.8f, 1.5f, 4};
       auto& p = car.add<platform::PathFollower>();
       p.points = {{-150, 0.75f, z}, {150, 0.75f, z}};
       p.speed = 12;
       p.loop = true;
+      if (!sensors) continue;
+      p.loop = false;
+      p.restart = true;
+      for (float ahead : {4.0f, -3.5f}) {
+        auto& zone = world.create(ahead > 0 ? "Sensor" : "Tail", &car);
+        auto& b = zone.add<eng::BoxCollider>();
+        b.size = {1.3f, 1.2f, 3};
+        b.center = {0, 0, ahead};
+        b.isTrigger = true;
+      }
     }
     world.endBuild();
     platform::VehicleControls c;
@@ -114,5 +127,16 @@ void BM_PhysicsStepFixed(benchmark::State& state) {
   for (auto _ : state) benchStep(s);
 }
 BENCHMARK(BM_PhysicsStepFixed)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
+// The cost of traffic: the same scene with 0, 20, 80 and 320 cars that carry the game's
+// sensors, 500 steps each. Instructions per car and step:
+//   valgrind --tool=callgrind --toggle-collect='*benchStep*' physics_bench
+//     --benchmark_filter='Traffic/N$'   for N = 0 and N = 320; (I320 - I0) / 500 / 320
+void BM_TrafficStepFixed(benchmark::State& state) {
+  Scene s(int(state.range(0)), true);
+  for (auto _ : state) benchStep(s);
+  state.counters["pairs"] = double(s.world.system<eng::PhysicsWorld>()->contactPairCount());
+}
+BENCHMARK(BM_TrafficStepFixed)->Arg(0)->Arg(20)->Arg(80)->Arg(320)->Iterations(500)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

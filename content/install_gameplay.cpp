@@ -38,10 +38,12 @@ void installGameplay(eng::World& world, const Settings& settings) {
   (void)eng::typeOf<RespawnBus>();
   (void)eng::typeOf<LevelRoute>();
   (void)eng::typeOf<Traffic>();
+  (void)eng::typeOf<JunctionGuard>();
   (void)eng::typeOf<ToDetect>();
   (void)eng::typeOf<StopZAxisRotation>();
   (void)eng::typeOf<TyreRotation>();
   (void)eng::typeOf<PauseTimeline>();
+  (void)eng::typeOf<PassengersExit>();
   (void)eng::typeOf<SpawnTukTuk>();
   (void)eng::typeOf<ReverseTimeline>();
   (void)eng::typeOf<ChangePassengerAnimations>();

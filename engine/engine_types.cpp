@@ -1,5 +1,6 @@
 #include "engine/engine_types.h"
 
+#include "engine/anim/pose_animator.h"
 #include "engine/anim/timeline.h"
 #include "engine/audio/audio.h"
 #include "engine/physics/physics.h"
@@ -14,6 +15,7 @@ void registerEngineTypes() {
   (void)typeOf<Image>();
   (void)typeOf<Button>();
   (void)typeOf<Animator>();
+  (void)typeOf<PoseAnimator>();
   (void)typeOf<RectTransform>();
   (void)typeOf<AudioSource>();
   (void)typeOf<BoxCollider>();

@@ -8,7 +8,9 @@
 #include <tuple>
 
 #include "content/art/art.h"
+#include "content/gameplay/gameplay_cutscenes.h"
 #include "content/gameplay/gameplay_parts.h"
+#include "content/gameplay/gameplay_traffic.h"
 #include "content/gameplay/level_route.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
@@ -123,21 +125,10 @@ void buildMissions(eng::World& w, eng::Object& level, const LevelData& d, const 
   eng::Object& waiting = boxObject(w, "Waiting", &loading, {kRoadWidth, 0.08f, 6}, looks.beacon);
   waiting.transform().setLocalPosition({0, 0.05f, 0});
   eng::Object& pile = cargoPile(w, "CargoPile", loading, d.cargo, looks);
-  eng::Object& view = w.create("LoadingView", &loading);
-  view.transform().setLocalPosition({kRoadWidth + 10, 8, -14});
-  view.transform().setLocalRotation(eng::Quat::fromEulerDegrees({25, 215, 0}));
-  view.add<eng::Camera>().depth = 1;
-  view.setActive(false);
   st.ObjectToUnLoad = &pile;
-  st.FadeCamera = &view;
   st.levelsData = &startPhase;
   st.waitinq = &waiting;
-  if (d.cutscene) {
-    eng::Object& crane = boxObject(w, "Cutscene", &loading, {1, 9, 1}, looks.machine);
-    crane.transform().setLocalPosition({kRoadWidth / 2 + 2, 4.5f, 3});
-    crane.setActive(false);
-    st.cutscene = &crane;
-  }
+  buildLoadingScene(w, loading, st, d, winter);
 
   // From loading on: the way to the delivery point, then to the parking and finish line.
   eng::Object& deliveryPhase = w.create("DeliveryPhase", &level);
@@ -150,11 +141,10 @@ void buildMissions(eng::World& w, eng::Object& level, const LevelData& d, const 
   trigger(delivery, {kRoadWidth + 2, 4, 6});
   dressPoint(w, delivery, winter);
   auto& et = delivery.add<EndTrigger>();
+  addPassengersExit(delivery);
   eng::Object& dropped = cargoPile(w, "DeliveredCargo", delivery, d.cargo, looks);
   dropped.setActive(false);
-  eng::Object& scene = boxObject(w, "UnloadingScene", &delivery, {2, 2.5f, 3}, looks.machine);
-  scene.transform().setLocalPosition({kRoadWidth / 2 + 2.5f, 1.25f, 3});
-  scene.setActive(false);
+  eng::Object& scene = buildUnloadingScene(w, delivery, d, winter);
   et.ObjectToLoad = &dropped;
   et.levelsData = &toDelivery;
   et.endScene = &scene;
@@ -241,6 +231,7 @@ void buildLevels(eng::World& w, Manager& m, const Trucks& trucks) {
     eng::Object& level = w.create(name, &levels);
     level.setActive(false);
     buildMissions(w, level, f.data, looks, level_rules::isWinter(int(i + 1)));
+    buildLevelTraffic(w, level, int(i + 1));
     eng::Object& start = w.create(std::string("Start") + (name + 5), &starts);
     place(start, f.data.start);
     eng::Object& group = w.create(name, &respawns);

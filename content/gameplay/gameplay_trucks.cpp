@@ -2,7 +2,9 @@
 // and carries the rigid body, the chassis collider and Water; its first child is the
 // cargo holder with one cargo model per slot, all hidden until loaded.
 #include "content/art/art.h"
+#include "content/gameplay/gameplay_cutscenes.h"
 #include "content/gameplay/gameplay_parts.h"
+#include "content/gameplay/gameplay_traffic.h"
 #include "content/menu/menu_settings.h"
 #include "content/presentation/engine_sound.h"
 #include "engine/core/world.h"
@@ -44,10 +46,7 @@ eng::Object& buildTruck(eng::World& w, int model, eng::Object* parent) {
 
   eng::Object& passengers = w.create("Passengers", &truck);
   passengers.setActive(false);
-  auto skin = colourMaterial("passenger", 0xd8a070ff);
-  for (float x : {-0.5f, 0.5f})
-    boxObject(w, "Passenger", &passengers, {0.4f, 0.8f, 0.4f}, skin)
-        .transform().setLocalPosition({x, 2.6f, length / 2 - 2.0f});
+  buildPassengers(w, passengers, length);
 
   // Truck 0 wears the paint bought in the store.
   const int paint = StoreManager::truckcolor;
@@ -58,6 +57,7 @@ eng::Object& buildTruck(eng::World& w, int model, eng::Object* parent) {
 
   truck.add<Water>().passengers = &passengers;
   platform::buildTruckPhysics(w, truck, model);
+  if (auto* body = truck.get<eng::BoxCollider>()) addTrafficBumper(w, truck, body->size, body->center);
   truck.add<EngineSound>();
   return truck;
 }

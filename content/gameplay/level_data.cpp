@@ -131,16 +131,26 @@ LevelFile parseLevel(std::string_view text, const std::string& fileName) {
   return f;
 }
 
-LevelFile loadLevelFile(const std::filesystem::path& file) {
+bool readContentFile(const std::filesystem::path& file, std::string& text, std::string& error) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
-    LevelFile f;
-    f.errors.push_back(file.filename().string() + ": cannot be read (" + file.string() + ")");
-    return f;
+    error = file.filename().string() + ": cannot be read (" + file.string() + ")";
+    return false;
   }
   std::ostringstream ss;
   ss << in.rdbuf();
-  return parseLevel(ss.str(), file.filename().string());
+  text = ss.str();
+  return true;
+}
+
+LevelFile loadLevelFile(const std::filesystem::path& file) {
+  std::string text, error;
+  if (!readContentFile(file, text, error)) {
+    LevelFile f;
+    f.errors.push_back(error);
+    return f;
+  }
+  return parseLevel(text, file.filename().string());
 }
 
 std::string levelFileName(int level) {

@@ -49,6 +49,8 @@ struct LevelFile {
 // the field, and the rest of the level is still read.
 LevelFile parseLevel(std::string_view json, const std::string& fileName);
 LevelFile loadLevelFile(const std::filesystem::path& file);
+// The whole of a content file; false with "NAME: cannot be read (PATH)" in `error`.
+bool readContentFile(const std::filesystem::path& file, std::string& text, std::string& error);
 
 std::string levelFileName(int level);  // "level_07.json"
 // $HAULROAD_CONTENT_DIR/levels, else the source tree's content/levels.

@@ -17,15 +17,43 @@ void TimelinePlayer::awake() {
   if (playOnAwake) play();
 }
 
-void TimelinePlayer::play() {
-  playing_ = true;
+void TimelinePlayer::onEnable() {
+  if (!playOnEnable) return;
+  time_ = 0;
+  evaluate();
+  play();
 }
+
+void applyPoseTracks(const std::vector<PoseTrack>& tracks, double t) {
+  for (const PoseTrack& tr : tracks) {
+    Object* o = tr.target.get();
+    if (!o || tr.keys.empty()) continue;
+    const PoseKey* a = &tr.keys.front();
+    const PoseKey* b = a;
+    for (const PoseKey& k : tr.keys) {
+      b = &k;
+      if (k.at >= t) break;
+      a = &k;
+    }
+    float f = b->at > a->at ? float(std::clamp((t - a->at) / (b->at - a->at), 0.0, 1.0)) : 0.0f;
+    o->transform().setLocalPosition(lerp(a->position, b->position, f));
+    o->transform().setLocalRotation(Quat::fromEulerDegrees(lerp(a->euler, b->euler, f)));
+  }
+}
+
+void TimelinePlayer::evaluate() {
+  evaluated_ = time_;
+  applyPoseTracks(tracks, time_);
+}
+
+void TimelinePlayer::play() { playing_ = true; }
 
 void TimelinePlayer::stop() { playing_ = false; }
 
 void TimelinePlayer::update() {
   if (!playing_) return;
-  double to = std::min(time_ + double(world().time().deltaTime), duration);
+  const Time& clock = world().time();
+  double to = std::min(time_ + double(unscaledTime ? clock.unscaledDeltaTime : clock.deltaTime), duration);
   advance(to);
   if (time_ >= duration) playing_ = false;
 }
@@ -33,7 +61,8 @@ void TimelinePlayer::update() {
 // Moves the playhead forward, firing the signals in (previous time, to] in order.
 void TimelinePlayer::advance(double to) {
   double from = time_;
-  time_ = evaluated_ = to;
+  time_ = to;
+  evaluate();
   std::vector<const Signal*> due;
   for (auto& s : signals)
     if (s.at > from && s.at <= to) due.push_back(&s);

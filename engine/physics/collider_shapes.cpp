@@ -9,14 +9,17 @@ namespace eng::physics_detail {
 
 int maskOf(int group) {
   switch (group) {
-    case kStatic: return kDynamic | kKinematic | kTriggerBody;
-    case kDynamic: return kStatic | kDynamic | kKinematic | kTriggerStatic | kTriggerBody;
-    case kKinematic: return kStatic | kDynamic | kTriggerStatic | kTriggerBody;
-    case kTriggerStatic: return kDynamic | kKinematic | kTriggerBody;
-    case kTriggerBody: return kStatic | kDynamic | kKinematic | kTriggerStatic | kTriggerBody;
+    case kStatic: return kDynamic | kTriggerBody;
+    case kDynamic: return kStatic | kDynamic | kKinematic | kTriggerStatic | kTriggerBody | kTriggerKinematic;
+    case kKinematic: return kDynamic | kTriggerStatic | kTriggerBody | kTriggerKinematic;
+    case kTriggerStatic: return kDynamic | kKinematic | kTriggerBody | kTriggerKinematic;
+    case kTriggerBody: return kStatic | kDynamic | kKinematic | kTriggerStatic | kTriggerBody | kTriggerKinematic;
+    case kTriggerKinematic: return kDynamic | kKinematic | kTriggerStatic | kTriggerBody | kTriggerKinematic;
     default: return 0;
   }
 }
+
+int bodyTriggerGroup(bool kinematic) { return kinematic ? kTriggerKinematic : kTriggerBody; }
 
 btTransform objectFrame(const Object& o) {
   const Transform& t = o.transform();

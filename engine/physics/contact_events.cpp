@@ -24,6 +24,15 @@ ColliderRec* recFor(const btCollisionObject* o, int childIndex) {
 
 bool dynamicSide(const ColliderRec* r) { return r->owner && !r->owner->rb->isKinematic(); }
 
+// A kinematic body never meets static solids in the broadphase; a contact it had when it
+// turned kinematic is held (collisions have no leave hook) so that turning dynamic again
+// in the same place raises no second enter.
+bool heldWhileKinematic(const PhysicsWorld::Impl::Pair& p) {
+  auto kinematicPart = [](const ColliderRec* r) { return r->owner && r->part && r->owner->rb->isKinematic(); };
+  auto staticSolid = [](const ColliderRec* r) { return !r->owner && !r->trigger; };
+  return (kinematicPart(p.a) && staticSolid(p.b)) || (kinematicPart(p.b) && staticSolid(p.a));
+}
+
 btVector3 velocityAt(const ColliderRec* r, const btVector3& p) {
   if (!r->owner || !r->owner->inWorld) return btVector3(0, 0, 0);
   const btRigidBody& b = *r->owner->body;
@@ -69,6 +78,7 @@ void PhysicsWorld::Impl::gatherContacts() {
     if (takeOld) {  // stopped touching
       const Pair& p = active[i++];
       if (p.a->trigger || p.b->trigger) events.push_back({Event::TriggerExit, p});
+      else if (heldWhileKinematic(p)) next.push_back(p);
     } else if (takeNew) {  // started touching
       const Pair& p = touching[j++];
       if (p.distance > kTouchDistance) continue;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -82,6 +83,10 @@ class RigidBody : public Component {
   // On: the body stops dead and is held where it is (code may still move it).
   // Off: physics moves it again.
   void setKinematic(bool k);
+  // The next move of a kinematic body by code is a jump, not a motion: it pushes
+  // nothing it lands beside (a move is otherwise swept into a velocity).
+  void teleport() { teleported_ = true; }
+  bool takeTeleport() { return std::exchange(teleported_, false); }
   Vec3 velocity() const;
   void setVelocity(Vec3 v);
   Vec3 angularVelocity() const;
@@ -95,6 +100,7 @@ class RigidBody : public Component {
 
  private:
   bool kinematic_ = false;
+  bool teleported_ = false;
 };
 
 // What onCollisionEnter receives.

@@ -16,14 +16,20 @@ inline Vec3 fromBt(const btVector3& v) { return {float(v.x()), float(v.y()), flo
 inline Quat fromBt(const btQuaternion& q) { return {float(q.x()), float(q.y()), float(q.z()), float(q.w())}; }
 
 // Broadphase groups. Static never meets static; kinematic never meets kinematic.
+// Kinematic bodies (traffic, a held truck) never meet static solids either: neither side
+// would respond and no hook needs the pair, and each one costs a narrowphase test every
+// step against the ground. Triggers on a kinematic body meet everything but static solids.
 enum Group : int {
   kStatic = 1 << 6,
   kDynamic = 1 << 7,
   kKinematic = 1 << 8,
   kTriggerStatic = 1 << 9,
   kTriggerBody = 1 << 10,
+  kTriggerKinematic = 1 << 11,
 };
 int maskOf(int group);
+// The group of a trigger that moves with a body (kinematic or not).
+int bodyTriggerGroup(bool kinematic);
 
 // A collision shape with whatever memory it points into.
 struct ShapeHolder {

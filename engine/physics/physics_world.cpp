@@ -125,7 +125,7 @@ void PhysicsWorld::Impl::place(ColliderRec* r) {
   o->setUserPointer(r);
   o->setUserIndex(int(RecKind::Collider));
   int flags = r->trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
-  int group = r->trigger ? (b ? kTriggerBody : kTriggerStatic) : kStatic;
+  int group = r->trigger ? (b ? bodyTriggerGroup(b->rb->isKinematic()) : kTriggerStatic) : kStatic;
   if (b) {
     r->owner = b;
     b->triggers.push_back(r);
@@ -263,6 +263,15 @@ void PhysicsWorld::Impl::setKinematic(RigidBody& rb, bool k) {
   (void)k;  // the flag is already on the component
   applyMass(b);
   if (wasIn) addBodyToWorld(b);
+  // Its triggers change group with it; their pairs stay in `active`, so no hook flickers.
+  int group = bodyTriggerGroup(b->rb->isKinematic());
+  for (ColliderRec* r : b->triggers) {
+    btCollisionObject* o = r->obj.get();
+    if (!o || o->getBroadphaseHandle()->m_collisionFilterGroup == group) continue;
+    world->removeCollisionObject(o);
+    world->addCollisionObject(o, group, maskOf(group));
+    o->forceActivationState(DISABLE_DEACTIVATION);
+  }
 }
 
 // ---- stepping ----
@@ -276,9 +285,10 @@ void PhysicsWorld::Impl::pushMovedObjects() {
     btRigidBody* body = b->body.get();
     btTransform t = bodyFrame(*b->rb);
     body->setWorldTransform(t);
-    // A kinematic body moved by code gets the velocity of that move from Bullet; a
-    // teleported dynamic body keeps its velocity.
-    if (!b->rb->isKinematic() || b->version == ~0ull) body->setInterpolationWorldTransform(t);
+    // A kinematic body moved by code gets the velocity of that move from Bullet, unless
+    // the move was a jump; a teleported dynamic body keeps its velocity.
+    bool jump = b->rb->takeTeleport();
+    if (jump || !b->rb->isKinematic() || b->version == ~0ull) body->setInterpolationWorldTransform(t);
     if (!b->rb->isKinematic()) body->activate(true);
     b->version = v;
   }

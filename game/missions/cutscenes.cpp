@@ -1,6 +1,7 @@
 #include "game/missions/cutscenes.h"
 
 #include "engine/core/world.h"
+#include "engine/physics/physics.h"
 #include "engine/prefs/pref_store.h"
 #include "game/progress/keys.h"
 
@@ -111,4 +112,11 @@ void AnimationEvents::reflect(eng::TypeBuilder<AnimationEvents>& t) {
 void AnimationEvents::_CustomEvent(int index) {
   // An index past the configured events is skipped, not read out of range.
   if (index >= 0 && size_t(index) < CustomEvent.size()) CustomEvent[size_t(index)].invoke();
+}
+
+void PassengersExit::reflect(eng::TypeBuilder<PassengersExit>& t) { (void)t; }
+
+void PassengersExit::onTriggerEnter(eng::Collider& other) {
+  if (!other.object().compareTag("Player")) return;
+  for (auto* p : other.object().getAllInChildren<ChangePassengerAnimations>()) p->Exit();
 }

@@ -64,3 +64,11 @@ class AnimationEvents : public eng::Component {
   void _OnAnimationEnd() { OnAnimationEnd.invoke(); }
   void _CustomEvent(int index);
 };
+
+// On a trigger volume (the delivery point): the passengers of the truck that enters it
+// get out.
+class PassengersExit : public eng::Component {
+  HR_COMPONENT(PassengersExit)
+ public:
+  void onTriggerEnter(eng::Collider& other) override;
+};

@@ -112,3 +112,43 @@ void TyreRotation::wheelrotate() {
   if (world().timeScale() == kPauseTimeScale) return;  // only the pause value stops it
   transform().rotate({speed * 500.0f, 0, 0});
 }
+
+void JunctionGuard::reflect(eng::TypeBuilder<JunctionGuard>& t) {
+  t.field("stopLines", &JunctionGuard::stopLines);
+  t.field("liftHeight", &JunctionGuard::liftHeight);
+  t.property("holding", [](const JunctionGuard& g) { return eng::Value(g.holding()); });
+}
+
+void JunctionGuard::start() { setHolding(false); }
+
+void JunctionGuard::setHolding(bool hold) {
+  if (hold == holding_) return;
+  holding_ = hold;
+  for (auto& r : stopLines)
+    if (eng::Object* o = r.get()) o->transform().setLocalPosition(o->transform().localPosition() + eng::Vec3{0, hold ? -liftHeight : liftHeight, 0});
+}
+
+// A truck that is destroyed or rebuilt elsewhere while inside never reports leaving.
+void JunctionGuard::update() {
+  if (!holding_) return;
+  eng::Object* t = truck_.get();
+  if (!t || !t->activeInHierarchy()) {
+    contacts_ = 0;
+    setHolding(false);
+  }
+}
+
+void JunctionGuard::onTriggerEnter(eng::Collider& other) {
+  if (!other.object().compareTag("Player")) return;
+  truck_ = &other.object();
+  ++contacts_;
+  setHolding(true);
+}
+
+void JunctionGuard::onTriggerExit(eng::Collider& other) {
+  if (!other.object().compareTag("Player")) return;
+  if (--contacts_ <= 0) {
+    contacts_ = 0;
+    setHolding(false);
+  }
+}

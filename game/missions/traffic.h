@@ -3,6 +3,8 @@
 // their roll away.
 #pragma once
 
+#include <vector>
+
 #include "engine/core/object.h"
 
 namespace eng { class Collider; }
@@ -48,3 +50,26 @@ class TyreRotation : public eng::Component {
 // Stops or restarts the wheels of a vehicle: every TyreRotation on it and its active
 // children.
 void setWheelsSpinning(eng::Object& vehicle, bool spinning);
+
+// A junction, crossing or narrow place that holds traffic while the player's truck is in
+// it: its own trigger volume senses the truck, and its stop lines (ToDetect volumes on the
+// approaches) are put in place then. Lifting a stop line away (instead of hiding it) ends
+// its contacts, so the vehicles it held drive on.
+class JunctionGuard : public eng::Component {
+  HR_COMPONENT(JunctionGuard)
+ public:
+  std::vector<eng::ObjectRef> stopLines;
+  float liftHeight = 50;  // metres above its place while the junction is clear
+
+  void start() override;
+  void update() override;
+  void onTriggerEnter(eng::Collider& other) override;
+  void onTriggerExit(eng::Collider& other) override;
+  bool holding() const { return holding_; }
+
+ private:
+  void setHolding(bool hold);
+  eng::ObjectRef truck_;
+  int contacts_ = 0;
+  bool holding_ = true;  // as built: in place
+};

@@ -12,6 +12,7 @@ void PathFollower::reflect(eng::TypeBuilder<PathFollower>& t) {
   t.method("Resume", &PathFollower::Resume);
   t.field("speed", &PathFollower::speed);
   t.field("loop", &PathFollower::loop);
+  t.field("restart", &PathFollower::restart);
   t.field("waypoints", &PathFollower::waypoints);
   t.property("paused", [](const PathFollower& f) { return eng::Value(f.paused()); });
   t.property("finished", [](const PathFollower& f) { return eng::Value(f.finished()); });
@@ -19,7 +20,7 @@ void PathFollower::reflect(eng::TypeBuilder<PathFollower>& t) {
 
 PathFollower::PathFollower(const PathFollower& o)
     : eng::Component(o), points(o.points), waypoints(o.waypoints), speed(o.speed), loop(o.loop),
-      faceTravel(o.faceTravel) {}
+      restart(o.restart), faceTravel(o.faceTravel), firstPoint(o.firstPoint) {}
 
 void PathFollower::Pause(float duration) {
   paused_ = true;
@@ -42,6 +43,7 @@ const std::vector<eng::Vec3>& PathFollower::route() {
 }
 
 void PathFollower::start() {
+  next_ = firstPoint;
   // Code moves it: physics must not.
   if (auto* rb = object().get<eng::RigidBody>()) rb->setKinematic(true);
 }
@@ -75,6 +77,11 @@ void PathFollower::update() {
     left -= len;
     if (next_ + 1 < pts.size()) {
       ++next_;
+    } else if (restart) {
+      pos = pts[0];
+      next_ = pts.size() > 1 ? 1 : 0;
+      if (auto* rb = object().get<eng::RigidBody>()) rb->teleport();
+      break;
     } else if (loop) {
       next_ = 0;
     } else {

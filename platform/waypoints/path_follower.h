@@ -15,7 +15,9 @@ class PathFollower : public eng::Component {
   std::vector<eng::ObjectRef> waypoints;  // or objects whose positions are the points
   float speed = 8;                        // metres per game second
   bool loop = true;                       // back to the first point after the last
+  bool restart = false;                   // or jump there (one-way traffic that comes again)
   bool faceTravel = true;
+  size_t firstPoint = 0;                  // the point it heads for first
 
   // Holds the follower for `duration` game seconds; 0 (or less) holds it until Resume().
   void Pause(float duration);

@@ -54,3 +54,26 @@ TEST(Autopilot, FindsTheRouteAgainAfterARespawnFarAhead) {
 }
 
 }  // namespace
+
+// Traffic ahead: the driver slows to stop short of it, holds the brake when it is close,
+// and after waiting long for a vehicle that does not move it backs off, then waits again.
+TEST(Autopilot, SlowsForTrafficAheadAndBacksOffWhenItWaitsTooLong) {
+  const eng::Vec3 fwd{0, 0, 1}, right{1, 0, 0};
+  app::Autopilot clear(lRoute()), slowed(lRoute());
+  slowed.seeAhead(12, 0.1f);
+  EXPECT_GT(clear.controlsFor({0, 0, 20}, fwd, right, 10).throttle, 0);
+  auto c = slowed.controlsFor({0, 0, 20}, fwd, right, 10);
+  EXPECT_EQ(c.throttle, 0);
+  EXPECT_GT(c.brake, 0);
+  app::Autopilot waiting(lRoute());
+  float backing = 0;
+  for (int i = 0; i < 100; ++i) {  // 10 s behind a vehicle 3 m ahead
+    waiting.seeAhead(3, 0.1f);
+    auto k = waiting.controlsFor({0, 0, 20}, fwd, right, 0);
+    if (i < 35) {
+      EXPECT_EQ(k.brake, 1) << i;
+    }
+    if (k.throttle < 0) backing += 0.1f;
+  }
+  EXPECT_NEAR(backing, 2.5f, 0.25f);
+}

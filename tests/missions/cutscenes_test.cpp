@@ -2,6 +2,7 @@
 // passenger animations and relayed animation events.
 #include <gtest/gtest.h>
 
+#include "engine/anim/pose_animator.h"
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
 #include "game/missions/cutscenes.h"
@@ -138,3 +139,65 @@ TEST(Cutscenes, PassengersAndAnimationEvents) {
 }
 
 }  // namespace
+
+// Transform tracks pose their objects at the playhead, straight between keys and held
+// outside them; a timeline on real time runs on while game time is stopped, and one that
+// plays on enable starts from the beginning every time it is shown.
+TEST(Timeline, TracksPoseObjectsAndRealTimeRunsThroughATimeStop) {
+  eng::World w;
+  eng::Object& o = w.create("Scene");
+  eng::Object& crane = w.create("Jib", &o);
+  auto& tl = o.add<eng::TimelinePlayer>();
+  tl.duration = 4;
+  tl.playOnAwake = false;
+  tl.playOnEnable = true;
+  tl.unscaledTime = true;
+  tl.tracks.push_back({&crane, {{1, {0, 0, 0}, {0, 0, 0}}, {3, {4, 2, 0}, {0, 90, 0}}}});
+  w.setTimeScale(0);
+  for (int i = 0; i < 120; ++i) w.step(kFrame);  // 2 s of real time, none of game time
+  EXPECT_NEAR(tl.time(), 2, 0.02);
+  EXPECT_NEAR(crane.transform().localPosition().x, 2, 0.05f);
+  EXPECT_NEAR(crane.transform().localEulerAngles().y, 45, 0.5f);
+  for (int i = 0; i < 120; ++i) w.step(kFrame);
+  EXPECT_FALSE(tl.playing());
+  EXPECT_NEAR(crane.transform().localPosition().x, 4, 1e-3f);  // held after the last key
+  o.setActive(false);
+  o.setActive(true);
+  w.step(kFrame);
+  EXPECT_TRUE(tl.playing());
+  EXPECT_NEAR(tl.time(), kFrame, 1e-4);
+  EXPECT_NEAR(crane.transform().localPosition().x, 0, 1e-3f);  // before the first key
+}
+
+// The pose animator plays the animator's state, switches on a bool, fires clip events
+// (a start event at 0 included) and restarts from its entry state when shown again.
+TEST(PoseAnimator, PlaysStatesSwitchesOnBoolsAndFiresEvents) {
+  eng::World w;
+  w.beginBuild();
+  eng::Object& fig = w.create("Figures");
+  auto& anim = fig.add<eng::Animator>();
+  auto& counter = fig.add<Counter>();
+  eng::Object& leg = w.create("Leg", &fig);
+  auto& poses = fig.add<eng::PoseAnimator>();
+  poses.entryState = "getin";
+  poses.boolStates = {{"sit", "sit"}};
+  poses.clips = {{"getin", 1, false, {{&leg, {{0, {}, {0, 0, 0}}, {1, {}, {-90, 0, 0}}}}},
+                  {{0, {&fig, "Counter", "Hit", {}}}, {1, {&fig, "Counter", "Hit", {}}}}},
+                 {"sit", 2, true, {{&leg, {{0, {}, {-90, 0, 0}}}}}, {}}};
+  w.endBuild();
+  w.step(kFrame);
+  EXPECT_EQ(anim.state, "getin");
+  EXPECT_EQ(counter.hits, 1);  // the start event
+  for (int i = 0; i < 30; ++i) w.step(kFrame);
+  EXPECT_NEAR(leg.transform().localEulerAngles().x, -45, 2);
+  for (int i = 0; i < 40; ++i) w.step(kFrame);
+  EXPECT_EQ(counter.hits, 2);  // the end event, once; the clip holds its last pose
+  anim.setBool("sit", true);
+  w.step(kFrame);
+  EXPECT_EQ(anim.state, "sit");
+  fig.setActive(false);
+  fig.setActive(true);
+  w.step(kFrame);
+  EXPECT_EQ(anim.state, "getin");
+  EXPECT_FALSE(anim.getBool("sit"));
+}

@@ -123,3 +123,34 @@ TEST(Traffic, WheelsStopOnlyAtThePauseTimeScale) {
 }
 
 }  // namespace
+
+// A junction guard puts its stop lines in place while the truck is in it, lifts them when
+// it leaves, and lifts them too when the truck is gone without leaving (destroyed).
+TEST(JunctionGuard, HoldsItsStopLinesWhileTheTruckIsInside) {
+  eng::World w;
+  w.beginBuild();
+  auto& zone = w.create("Junction");
+  auto& guard = zone.add<JunctionGuard>();
+  auto& stop = w.create("StopLine", &zone);
+  stop.transform().setLocalPosition({3, 0, 9});
+  guard.stopLines = {&stop};
+  w.endBuild();
+  w.step(kFrame);
+  EXPECT_FALSE(guard.holding());
+  EXPECT_FLOAT_EQ(stop.transform().localPosition().y, guard.liftHeight);
+  auto& truck = tagged(w, "Player");
+  auto& other = tagged(w, "trafic");
+  guard.onTriggerEnter(other);  // traffic does not count
+  EXPECT_FALSE(guard.holding());
+  guard.onTriggerEnter(truck);
+  EXPECT_TRUE(guard.holding());
+  EXPECT_EQ(stop.transform().localPosition(), (eng::Vec3{3, 0, 9}));
+  guard.onTriggerExit(truck);
+  EXPECT_FALSE(guard.holding());
+  guard.onTriggerEnter(truck);
+  w.destroy(&truck.object());
+  w.step(kFrame);
+  w.step(kFrame);
+  EXPECT_FALSE(guard.holding());
+  EXPECT_FLOAT_EQ(stop.transform().localPosition().y, guard.liftHeight);
+}

@@ -80,3 +80,21 @@ TEST(PathFollower, MovesItsBodyKinematicallyThroughTriggers) {
   EXPECT_NEAR(p.transform().position().z, 40, 0.01f);
   EXPECT_EQ(log.events, (std::vector<std::string>{"enter Car", "leave Car"}));
 }
+
+// A one-way lane: at its end the vehicle jumps back to the first point and comes again,
+// and the jump pushes nothing it lands beside (a dynamic box at the lane's start).
+TEST(PathFollower, RestartJumpsBackWithoutSweepingABodyAside) {
+  PhysicsFixture f;
+  auto& p = follower(f, {{0, 0, 0}, {0, 0, 30}}, false, true);
+  p.restart = true;
+  p.firstPoint = 1;
+  p.transform().setPosition({0, 0.5f, 15});
+  auto& box = f.box("Box", {2.6f, 0.5f, 0}, {1, 1, 1}, true);
+  f.run(1);  // 10 m on: at 25
+  EXPECT_NEAR(p.transform().position().z, 25, 0.3f);
+  f.run(1);  // past the end at 30: back to 0, then 5 m on
+  EXPECT_NEAR(p.transform().position().z, 5, 0.5f);
+  EXPECT_FALSE(p.finished());
+  EXPECT_LT(box.get<eng::RigidBody>()->velocity().length(), 0.5f);
+  EXPECT_NEAR(box.transform().position().x, 2.6f, 0.05f);
+}

@@ -225,3 +225,35 @@ TEST(PhysicsWorld, MovedTriggerMeetsSleepingBody) {
   f.run(0.2f);
   EXPECT_EQ(log.events, std::vector<std::string>{"enter Crate"});
 }
+
+// Kinematic traffic costs no narrowphase work against the ground or other statics, yet
+// still meets static triggers, dynamic bodies and the triggers of other bodies.
+TEST(PhysicsWorld, KinematicBodiesSkipStaticsButKeepTheirTriggers) {
+  PhysicsFixture f;
+  auto& car = f.box("Car", {0, 0.75f, 0}, {2, 1.5f, 4}, true);
+  car.get<eng::RigidBody>()->setKinematic(true);
+  auto& wall = f.box("Wall", {0, 1, 3}, {4, 2, 1}, false);  // overlaps the car's nose
+  (void)wall;
+  auto& gate = f.box("Gate", {0, 1, 10}, {4, 2, 1}, false, true);
+  auto& gateLog = gate.add<ContactLog>();
+  auto& sensor = f.world.create("Sensor", &car);
+  auto& zone = sensor.add<eng::BoxCollider>();
+  zone.size = {2, 1, 3};
+  zone.center = {0, 0, 3.5f};
+  zone.isTrigger = true;
+  auto& sensorLog = sensor.add<ContactLog>();
+  f.run(0.2f);
+  EXPECT_EQ(f.physics->contactPairCount(), 0u) << "a kinematic body or its trigger touches a static solid";
+  EXPECT_TRUE(sensorLog.events.empty());
+  auto& truck = f.box("Truck", {0, 0.5f, 6}, {2, 1, 2}, true);  // a dynamic body in the sensor
+  f.run(0.1f);
+  EXPECT_EQ(sensorLog.count("enter Truck"), 1);
+  for (int i = 0; i < 60; ++i) {
+    car.transform().setPosition({0, 0.75f, 0.3f * float(i)});
+    f.world.step(1 / 60.0f);
+  }
+  EXPECT_EQ(gateLog.count("enter Car"), 1);
+  EXPECT_EQ(gateLog.count("leave Car"), 1);
+  EXPECT_EQ(gateLog.count("enter Sensor"), 1);
+  (void)truck;
+}

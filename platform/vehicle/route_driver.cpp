@@ -1,0 +1,142 @@
+#include "platform/vehicle/route_driver.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+namespace {
+
+float wrapAngle(float a) {
+  while (a > eng::kPi) a -= 2 * eng::kPi;
+  while (a < -eng::kPi) a += 2 * eng::kPi;
+  return a;
+}
+
+eng::Vec3 flat(eng::Vec3 v) { return {v.x, 0, v.z}; }
+
+constexpr float kStopShort = 4;     // metres kept to a vehicle in the way
+constexpr float kPatience = 4;      // seconds held before backing off
+constexpr float kBackOffTime = 2.5f;  // reversing, then as long again standing, to let it go
+
+}  // namespace
+
+RouteDriver::RouteDriver(std::vector<eng::Vec3> route) : RouteDriver(std::move(route), Tuning{}) {}
+
+RouteDriver::RouteDriver(std::vector<eng::Vec3> route, Tuning tuning) : route_(std::move(route)), tuning_(tuning) {
+  float s = 0;
+  for (size_t i = 0; i < route_.size(); ++i) {
+    if (i) s += eng::distance(flat(route_[i]), flat(route_[i - 1]));
+    cumulative_.push_back(s);
+  }
+}
+
+eng::Vec3 RouteDriver::pointAt(float m) const {
+  if (route_.empty()) return {};
+  if (m <= 0) return route_.front();
+  if (m >= routeLength()) return route_.back();
+  size_t i = size_t(std::upper_bound(cumulative_.begin(), cumulative_.end(), m) - cumulative_.begin());
+  float a = cumulative_[i - 1], b = cumulative_[i];
+  return eng::lerp(route_[i - 1], route_[i], b > a ? (m - a) / (b - a) : 0);
+}
+
+float RouteDriver::headingAt(float m) const {
+  eng::Vec3 a = pointAt(m - 1), b = pointAt(m + 1);
+  return std::atan2(b.x - a.x, b.z - a.z);
+}
+
+// The nearest point of the route, searched a little way around the last one so that a
+// route crossing itself does not make the driver jump; far off the line (a respawn at a
+// checkpoint) it searches the whole route.
+void RouteDriver::track(eng::Vec3 p) {
+  if (route_.size() < 2) return;
+  auto nearestOn = [&](size_t first, size_t last, float& bestD, size_t& bestSeg, float& bestS) {
+    for (size_t i = first; i < last && i + 1 < route_.size(); ++i) {
+      eng::Vec3 a = flat(route_[i]), b = flat(route_[i + 1]), q = flat(p);
+      eng::Vec3 ab = b - a;
+      float len2 = ab.lengthSq();
+      float t = len2 > 0 ? std::clamp(dot(q - a, ab) / len2, 0.0f, 1.0f) : 0;
+      float d = eng::distance(q, a + ab * t);
+      if (d < bestD) { bestD = d; bestSeg = i; bestS = cumulative_[i] + t * std::sqrt(len2); }
+    }
+  };
+  float bestD = 1e9f, bestS = progress_;
+  size_t bestSeg = segment_;
+  size_t from = segment_ > 2 ? segment_ - 2 : 0;
+  nearestOn(from, segment_ + 12, bestD, bestSeg, bestS);
+  if (bestD > 15) nearestOn(0, route_.size(), bestD, bestSeg, bestS);
+  segment_ = bestSeg;
+  progress_ = bestS;
+}
+
+float RouteDriver::targetSpeedAt(float m, float v) const {
+  float target = tuning_.cruiseSpeed;
+  // Look as far ahead as it takes to brake from the current speed, and a bit more.
+  float horizon = 12 + v * v / (2 * tuning_.braking);
+  for (float d = 0; d <= horizon; d += 2) {
+    float turn = std::fabs(wrapAngle(headingAt(m + d + 2) - headingAt(m + d - 2)));
+    float curvature = turn / 4;  // radians per metre
+    if (curvature < 1e-4f) continue;
+    float vCurve = std::sqrt(tuning_.lateralAccel / curvature);
+    // Slow enough now to be at vCurve when the curve begins.
+    float vNow = std::sqrt(vCurve * vCurve + 2 * tuning_.braking * d);
+    target = std::min(target, vNow);
+  }
+  // Roll gently to the end of the route.
+  float left = routeLength() - m;
+  target = std::min(target, std::sqrt(tuning_.minSpeed * tuning_.minSpeed + 2 * tuning_.braking * std::max(0.0f, left)));
+  return std::max(target, tuning_.minSpeed);
+}
+
+platform::VehicleControls RouteDriver::controlsFor(eng::Vec3 position, eng::Vec3 forward, eng::Vec3 right, float speed) {
+  platform::VehicleControls c;
+  if (route_.size() < 2) {
+    c.brake = 1;
+    return c;
+  }
+  track(position);
+  if (backingOff_ > 0) {  // give a vehicle that waits for us room to go
+    if (backingOff_ > kBackOffTime) c.throttle = -1;
+    else c.brake = 1;
+    return c;
+  }
+  float lookAhead = 7 + 0.8f * std::fabs(speed);
+  eng::Vec3 to = flat(pointAt(progress_ + lookAhead) - position);
+  eng::Vec3 f = flat(forward).normalized(), r = flat(right).normalized();
+  float angle = std::atan2(dot(to, r), dot(to, f));
+  c.steer = std::clamp(angle * eng::kRadToDeg / tuning_.maxSteerDeg, -1.0f, 1.0f);
+  float want = targetSpeedAt(progress_, speed);
+  // Traffic in the way: slow enough to stop a few metres short of it.
+  if (gap_ < 1e8f) want = std::min(want, std::sqrt(2 * tuning_.braking * std::max(0.0f, gap_ - kStopShort)));
+  float error = want - speed;
+  if (error >= 0) {
+    c.throttle = std::clamp(0.25f + 0.2f * error, 0.0f, 1.0f);
+  } else {
+    c.throttle = 0;
+    c.brake = error < -0.8f ? std::clamp(-0.3f * error, 0.0f, 1.0f) : 0;
+  }
+  if (progress_ >= routeLength() - 0.5f || want < 0.3f) {
+    c.throttle = 0;
+    c.brake = 1;
+  }
+  return c;
+}
+
+void RouteDriver::seeAhead(float gap, float dt) {
+  gap_ = gap;
+  if (backingOff_ > 0) {
+    backingOff_ -= dt;
+    return;
+  }
+  waited_ = gap < kStopShort + 2 ? waited_ + dt : 0;
+  if (waited_ > kPatience) {
+    waited_ = 0;
+    backingOff_ = 2 * kBackOffTime;
+  }
+}
+
+eng::Vec3 RouteDriver::lookDirection(eng::Vec3 position) const {
+  eng::Vec3 to = flat(pointAt(progress_ + 8) - position);
+  return to.lengthSq() > 1e-6f ? to.normalized() : eng::Vec3{};
+}
+
+}  // namespace platform
