@@ -3,6 +3,7 @@
 #include <charconv>
 #include <iostream>
 
+#include "app/data_dir.h"
 #include "app/headless_demo.h"
 #include "app/scenario/extensions.h"
 #include "app/scenario/runner.h"
@@ -33,6 +34,7 @@ Modes:
 Flags:
   --data-dir DIR              where progress is kept (default $XDG_DATA_HOME/haulroad)
   --fresh-data                start from an empty preference store in the data directory
+                              (a store it did not make itself is first moved to a dated folder)
   --level N                   the level the gameplay scene plays (1 to 30)
   --scene INDEX-OR-NAME       the scene to start in (screenshot)
   --frames N                  frames to run before the screenshot or the end of the demo
@@ -62,7 +64,11 @@ std::optional<Options> parseArgs(int argc, char** argv, std::string* error) {
     else if (a == "--windowed") o.windowed = true;
     else if (a == "--fullscreen") o.fullscreen = true;
     else if (a == "--script") { if (!value(o.script)) return std::nullopt; }
-    else if (a == "--data-dir") { if (!value(o.dataDir)) return std::nullopt; }
+    else if (a == "--data-dir") {
+      if (!value(o.dataDir)) return std::nullopt;
+      // An unset variable in a script gives "": never read it as "the default store".
+      if (o.dataDir.empty()) { *error = "--data-dir needs a directory, not an empty name"; return std::nullopt; }
+    }
     else if (a == "--screenshot") { if (!value(o.screenshot)) return std::nullopt; }
     else if (a == "--scene") { if (!value(o.scene)) return std::nullopt; }
     else if (a == "--size") { if (!value(o.size)) return std::nullopt; }
@@ -99,6 +105,10 @@ int run(int argc, char** argv) {
   if (opts->help) {
     std::cout << usage();
     return 0;
+  }
+  if (!opts->dataDir.empty() && !checkDataDir(opts->dataDir, &error)) {
+    std::cerr << "haulroad: --data-dir " << opts->dataDir << ": " << error << "\n";
+    return 2;
   }
   if (!opts->script.empty()) {
     auto script = scenario::loadScript(opts->script, &error);
