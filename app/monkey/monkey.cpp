@@ -41,6 +41,9 @@ Play play(eng::World& world, uint64_t seed, long frames) {
   runner.addFrameHook([&] {
     check();
     ++p.frames;
+    const int scene = world.sceneIndex();
+    if (scene >= 0 && scene < 3) ++p.sceneFrames[scene];
+    if (scene == 2 && world.timeScale() == 1.0f) ++p.drivingFrames;
   });
   const Resolver resolve = [&](const std::string& d) {
     std::string ignored;
@@ -75,7 +78,10 @@ Play play(eng::World& world, uint64_t seed, long frames) {
 
 int run(eng::World& world, uint64_t seed, long frames, std::ostream& out) {
   const Play p = play(world, seed, frames);
-  out << "monkey: " << p.frames << " frames, " << (p.fault.empty() ? 0 : 1) << " faults\n";
+  out << "monkey: " << p.frames << " frames, " << (p.fault.empty() ? 0 : 1) << " faults\n"
+      << "monkey: " << p.sceneFrames[0] << " in the start scene, " << p.sceneFrames[1] << " in the menu, "
+      << p.sceneFrames[2] << " in gameplay (" << p.drivingFrames << " of them at full speed), " << p.steps.size()
+      << " steps\n";
   if (p.fault.empty()) return 0;
   printReplay(out, seed, p.faultFrame, p.fault, p.steps);
   return 1;

@@ -18,6 +18,8 @@ struct Play {
   std::string fault;  // empty: none
   long faultFrame = 0;
   std::vector<std::string> steps;  // scenario lines from "boot" on
+  long sceneFrames[3] = {};        // frames spent in scenes 0, 1 and 2
+  long drivingFrames = 0;          // gameplay frames at time scale 1
 };
 
 // Plays about `frames` frames (the last step finishes) and stops at the first fault.
