@@ -25,17 +25,15 @@ std::unique_ptr<DataDirLock> DataDirLock::acquire(const std::filesystem::path& d
     return nullptr;
   }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    const int err = errno;
-    if (err == EWOULDBLOCK) {
-      char buf[32] = {};
-      const ssize_t n = ::pread(fd, buf, sizeof buf - 1, 0);
-      long pid = 0;
-      if (n > 0) std::from_chars(buf, buf + n, pid);
-      *holder = pid_t(pid);
-      *error = path + " is held by " + (pid > 0 ? "process " + std::to_string(pid) : "another process");
-    } else {
-      *error = "cannot lock " + path + " (" + std::strerror(err) + ")";
-    }
+    // A file system without locks (some network ones) must not cost the player their
+    // saves: only a lock another game holds stops this one.
+    if (errno != EWOULDBLOCK) return std::unique_ptr<DataDirLock>(new DataDirLock(fd));
+    char buf[32] = {};
+    const ssize_t n = ::pread(fd, buf, sizeof buf - 1, 0);
+    long pid = 0;
+    if (n > 0) std::from_chars(buf, buf + n, pid);
+    *holder = pid_t(pid);
+    *error = path + " is held by " + (pid > 0 ? "process " + std::to_string(pid) : "another process");
     ::close(fd);
     return nullptr;
   }
