@@ -11,11 +11,14 @@
 #include <iterator>
 #include <sstream>
 
+#include "app/autopilot.h"
 #include "app/monkey/monkey_checks.h"
 #include "app/scenario/extensions.h"
 #include "app/scenario/runner.h"
 #include "app/session.h"
 #include "engine/prefs/pref_store.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/widgets.h"
 #include "game/play/Manager.h"
 
 namespace {
@@ -168,6 +171,48 @@ TEST(Monkey, EachRuleIsCheckedEveryFrame) {
     c.breakIt(s.world());
     const auto fault = checks.afterFrame();
     ASSERT_TRUE(fault);
+    EXPECT_NE(fault->find(c.fault), std::string::npos) << *fault;
+  }
+}
+
+// Rules about a state that lasts: a moment is allowed, a lasting one is a fault.
+TEST(Monkey, LastingStatesAreFaultsOnlyOnceTheyLast) {
+  const struct {
+    const char* what;
+    int scene;
+    void (*breakIt)(eng::World&);  // applied before every checked frame
+    long allowed;                   // frames it may last
+    const char* fault;
+  } cases[] = {
+      {"truck below the world", 2,
+       [](eng::World& w) {
+         w.setTimeScale(1);
+         app::playerTruck(w)->transform().setPosition({0, -100, 0});
+       },
+       300, "the truck is outside the world at (0, -100, 0)"},
+      {"a panel covering every button", 1,
+       [](eng::World& w) {
+         if (w.findByName("Blocker")) return;
+         eng::Object& o = w.create("Blocker");
+         o.add<eng::RectTransform>().stretch().sortOrder = 1000;
+         o.add<eng::Image>();
+       },
+       29 * 60, "no button could be tapped for 30 s in scene MainMenu"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    app::Session s(headless(), false);
+    s.world().loadSceneNow(c.scene);
+    s.world().step(1.0f / 60);
+    monkey::Checks checks(s.world());
+    std::optional<std::string> fault;
+    long frames = 0;
+    for (; frames < 3 * 60 * 60 && !fault; ++frames) {
+      c.breakIt(s.world());
+      fault = checks.afterFrame();
+    }
+    ASSERT_TRUE(fault);
+    EXPECT_GT(frames, c.allowed);
     EXPECT_NE(fault->find(c.fault), std::string::npos) << *fault;
   }
 }
