@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/autopilot.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/ui/ui_layout.h"
@@ -75,7 +76,22 @@ std::optional<std::string> Checks::afterFrame() {
   if (auto f = timeScale()) return f;
   if (auto f = storedKeys()) return f;
   if (auto f = truck()) return f;
+  if (auto f = brokenCalls()) return f;
   return wayOut();
+}
+
+// A tap whose binding names a gone object or a missing operation, or a timed call of an
+// unknown operation, does nothing: the engine says so in the log.
+std::optional<std::string> Checks::brokenCalls() {
+  const auto& lines = world_.log().lines();
+  std::optional<std::string> found;
+  for (auto it = lines.rbegin(); it != lines.rend() && it->frame >= logScannedTo_; ++it) {
+    const std::string& t = it->text;
+    if (t.starts_with("invoke: ") || (t.starts_with("button ") && t.find(": ") != std::string::npos))
+      found = "the log says: " + t;  // the earliest one counts
+  }
+  logScannedTo_ = world_.time().frameCount;
+  return found;
 }
 
 std::optional<std::string> Checks::resultPanels() {

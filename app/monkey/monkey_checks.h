@@ -1,6 +1,7 @@
 // What must hold after every frame of random play, whatever the player did.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -20,10 +21,12 @@ class Checks {
   std::optional<std::string> storedKeys();
   std::optional<std::string> truck();
   std::optional<std::string> wayOut();
+  std::optional<std::string> brokenCalls();
   eng::World& world_;
   long frame_ = 0;
   long truckOutside_ = 0;   // frames in a row the truck has been outside the world
   long noWayOut_ = 0;       // frames in a row no button could be tapped
+  uint64_t logScannedTo_ = 0;  // the frame up to which the log has been read
 };
 
 // How many interactable buttons a finger can reach now (not covered by another element).

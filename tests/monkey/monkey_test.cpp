@@ -154,6 +154,14 @@ TEST(Monkey, EachRuleIsCheckedEveryFrame) {
       {"unknown key", [](eng::World& w) { w.prefs().setInt("Levels", 1); }, "an unknown int key \"Levels\""},
       {"family with a leading zero", [](eng::World& w) { w.prefs().setInt("PlayerLock01", 1); }, "an unknown int key"},
       {"odd flag string", [](eng::World& w) { w.prefs().setString("alltrucks", "yes"); }, "\"alltrucks\" holds the string"},
+      {"a tap on a broken binding",
+       [](eng::World& w) {
+         eng::Object& o = w.create("Broken");
+         auto& b = o.add<eng::Button>();
+         b.onClick.push_back({eng::ObjectRef(&o), "Manager", "NoSuchOperation", {}});
+         b.click();
+       },
+       "the log says: button Broken: Broken has no Manager"},
       {"two result panels",
        [](eng::World& w) {
          w.loadSceneNow(2);
