@@ -38,65 +38,85 @@ void put(PrefStore& s, const Entries& e) {
   }
 }
 
-// The old state on disk, with a backup of an older one beside it. A temporary file a
-// killed commit left behind stays, as it would on a real disk.
-void writeOld(const fs::path& file) {
+// What is on disk before the commit under test: nothing (the first run), the old state
+// alone, or the old state with a backup of an older one. Past the first run, a
+// temporary file a killed commit left behind stays, as it would on a real disk.
+enum class Before { nothing, file, fileAndBackup };
+
+Entries writeOld(const fs::path& file, Before before) {
   for (const char* suffix : {"", ".bak", ".damaged"}) fs::remove(prefs_test::withSuffix(file, suffix));
+  if (before == Before::nothing) {
+    fs::remove(prefs_test::withSuffix(file, ".tmp"));
+    return {};
+  }
   PrefStore s(file);
-  put(s, {{"TotalCash", 100}});
-  ASSERT_TRUE(s.commit());
+  if (before == Before::fileAndBackup) {
+    put(s, {{"TotalCash", 100}});
+    EXPECT_TRUE(s.commit());
+  }
   put(s, kOld);
-  ASSERT_TRUE(s.commit());
+  EXPECT_TRUE(s.commit());
+  return kOld;
 }
 
-TEST(PrefStoreCrash, EveryCutPointOfACommitLeavesTheOldOrTheNewState) {
+// Returns the number of cut points tried.
+size_t cutEveryCall(Before before) {
   prefs_test::TempDir dir;
   const fs::path file = dir / "prefs.txt";
-  writeOld(file);
+  writeOld(file, before);
+  stepsSeen.clear();
   {
     PrefStore s(file);
     put(s, kNew);
     eng::setCommitStepHook(recordStep);
-    ASSERT_TRUE(s.commit());
+    EXPECT_TRUE(s.commit());
     eng::setCommitStepHook(nullptr);
   }
   const std::vector<std::string> steps = stepsSeen;
-  ASSERT_GE(steps.size(), 7u) << "create, write, fsync, link, rename, rename, fsync at least";
+  EXPECT_GE(steps.size(), before == Before::nothing ? 5u : 8u) << "create, write, fsync, (link, rename,) rename, fsync";
 
   int sawOld = 0, sawNew = 0;
   for (size_t k = 0; k <= steps.size(); ++k) {
     const std::string where = k < steps.size() ? "killed before " + steps[k] + " (call " + std::to_string(k) + ")"
                                                : "not killed";
     SCOPED_TRACE(where);
-    writeOld(file);
+    const Entries old = writeOld(file, before);
     const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
     if (pid == 0) {
       PrefStore s(file);
       put(s, kNew);
-      killAt = int(k);
+      killAt = k < steps.size() ? int(k) : -1;
       eng::setCommitStepHook(dieAtStep);
       _exit(s.commit() ? 0 : 1);
     }
     int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_EQ(waitpid(pid, &status, 0), pid);
     if (k < steps.size())
-      ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the commit took another path";
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the commit took another path";
     else
-      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 
     PrefStore next(file);
     prefs_test::Reports r;
     r.attach(next);
     EXPECT_TRUE(r.lines.empty()) << r.lines[0];
-    const bool isOld = next.entries() == kOld, isNew = next.entries() == kNew;
-    EXPECT_TRUE(isOld || isNew) << "a mix, or nothing: " << next.size() << " entries";
+    const bool isOld = next.entries() == old, isNew = next.entries() == kNew;
+    EXPECT_TRUE(isOld || isNew) << "a mix: " << next.size() << " entries";
     sawOld += isOld;
     sawNew += isNew;
   }
   EXPECT_GT(sawOld, 0);
   EXPECT_GT(sawNew, 1) << "the new state counts once the rename is done, before the directory flush";
-  std::printf("kill points: %zu cut points tried, %d gave the old state, %d the new\n", steps.size(), sawOld, sawNew);
+  return steps.size();
+}
+
+TEST(PrefStoreCrash, EveryCutPointOfACommitLeavesTheOldOrTheNewState) {
+  size_t tried = 0;
+  for (Before before : {Before::nothing, Before::file, Before::fileAndBackup}) {
+    SCOPED_TRACE("before the commit: " + std::to_string(int(before)));
+    tried += cutEveryCall(before);
+  }
+  std::printf("kill points: %zu cut points tried\n", tried);
 }
 
 }  // namespace
