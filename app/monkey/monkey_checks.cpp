@@ -61,13 +61,14 @@ bool familyMatch(std::string_view pattern, std::string_view key) {
 
 }  // namespace
 
-int reachableButtons(eng::World& world) {
+std::vector<eng::Object*> reachableButtons(eng::World& world) {
   eng::UiFrame frame;
   eng::layoutUi(world, {1280, 720}, frame);
-  int n = 0;
+  std::vector<eng::Object*> out;
   for (const eng::UiNode& node : frame.nodes)
-    if (node.button && node.button->interactable && eng::hitTest(frame, node.rect.center()) == node.button) ++n;
-  return n;
+    if (node.button && node.button->interactable && eng::hitTest(frame, node.rect.center()) == node.button)
+      out.push_back(node.object);
+  return out;
 }
 
 std::optional<std::string> Checks::afterFrame() {
@@ -159,7 +160,7 @@ std::optional<std::string> Checks::truck() {
 
 std::optional<std::string> Checks::wayOut() {
   if (frame_ % kWayOutEvery != 0) return std::nullopt;
-  if (world_.sceneLoadPending() || reachableButtons(world_) > 0) {
+  if (world_.sceneLoadPending() || !reachableButtons(world_).empty()) {
     noWayOut_ = 0;
     return std::nullopt;
   }

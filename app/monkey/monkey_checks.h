@@ -4,8 +4,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
-namespace eng { class World; }
+namespace eng { class World; class Object; }
 
 namespace monkey {
 
@@ -29,7 +30,8 @@ class Checks {
   uint64_t logScannedTo_ = 0;  // the frame up to which the log has been read
 };
 
-// How many interactable buttons a finger can reach now (not covered by another element).
-int reachableButtons(eng::World& world);
+// The objects of the interactable buttons a finger can reach now: a tap on the middle
+// of each lands on it, not on an element above it.
+std::vector<eng::Object*> reachableButtons(eng::World& world);
 
 }  // namespace monkey

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "app/autopilot.h"
+#include "app/monkey/monkey_checks.h"
 #include "engine/core/world.h"
-#include "engine/ui/ui_layout.h"
 #include "platform/vehicle/truck_controller.h"
 
 namespace monkey {
@@ -39,17 +39,13 @@ std::string indexPathOf(eng::Object* o) {
   return d;
 }
 
-// The buttons a finger could tap now: active, interactable and on top where it lands.
+// Designators of the buttons a finger could tap now.
 std::vector<std::string> tappable(eng::World& world, const Resolver& resolve) {
-  eng::UiFrame frame;
-  eng::layoutUi(world, {1280, 720}, frame);
   std::vector<std::string> out;
-  for (const eng::UiNode& node : frame.nodes) {
-    if (!node.button || !node.button->interactable) continue;
-    if (eng::hitTest(frame, node.rect.center()) != node.button) continue;
+  for (eng::Object* o : reachableButtons(world)) {
     // Names may repeat, and another root of the same name may be the one a name finds.
-    for (std::string d : {namePathOf(node.object), indexPathOf(node.object)})
-      if (resolve(d) == node.object) {
+    for (std::string d : {namePathOf(o), indexPathOf(o)})
+      if (resolve(d) == o) {
         out.push_back(std::move(d));
         break;
       }
