@@ -1,6 +1,7 @@
 // The command line of `haulroad`.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -23,6 +24,8 @@ struct Options {
   std::string ads;
   bool benchmark = false;
   int benchmarkFirst = 1, benchmarkLast = 30;  // the levels --benchmark plays
+  bool monkey = false;  // --monkey SEED: seeded random play with checks
+  uint64_t monkeySeed = 0;
 };
 
 // Parses argv; on a bad command line returns nullopt with `error` naming the flag.
