@@ -29,6 +29,7 @@ Modes:
   --headless                  no window, no audio device, fixed 1/60 s frames; runs the demo
   --headless --script FILE    run a scenario script (prints "N passed, 0 failed")
   --screenshot OUT.png        render a frame to a PNG without a display
+                              (with --script FILE: after the script has run)
 
 Flags:
   --data-dir DIR              where progress is kept (default $XDG_DATA_HOME/haulroad)
@@ -84,7 +85,10 @@ std::optional<Options> parseArgs(int argc, char** argv, std::string* error) {
       return std::nullopt;
     }
   }
-  if (!o.script.empty() && !o.headless) { *error = "--script runs headless: add --headless"; return std::nullopt; }
+  if (!o.script.empty() && !o.headless && o.screenshot.empty()) {
+    *error = "--script runs headless (add --headless) or before a --screenshot";
+    return std::nullopt;
+  }
   if (o.windowed && o.fullscreen) { *error = "--windowed and --fullscreen exclude each other"; return std::nullopt; }
   return o;
 }
@@ -100,7 +104,7 @@ int run(int argc, char** argv) {
     std::cout << usage();
     return 0;
   }
-  if (!opts->script.empty()) {
+  if (!opts->script.empty() && opts->screenshot.empty()) {
     auto script = scenario::loadScript(opts->script, &error);
     if (!script) {
       std::cout << error << "\n";

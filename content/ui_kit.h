@@ -5,9 +5,22 @@
 #include <string>
 
 #include "engine/core/world.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/widgets.h"
 
 namespace content::ui_kit {
+
+// One look for every scene: colours (RGBA), a type scale (reference px) and the smallest
+// touch target (48 dp is about 64 reference px on a phone held sideways).
+namespace look {
+constexpr uint32_t kScreen = 0x141b25ff;   // full-screen panels
+constexpr uint32_t kCard = 0x2a3a52ff;     // dialog cards, lighter than anything under them
+constexpr uint32_t kButton = 0x3a78c2ff;   // ordinary buttons
+constexpr uint32_t kPrimary = 0xe8901cff;  // the one main action of a screen
+constexpr uint32_t kTextDim = 0xaab4c3ff;  // secondary text
+constexpr float kTitle = 44, kHeading = 32, kBody = 24, kSmall = 18;
+constexpr float kMinTouch = 64;
+}  // namespace look
 
 inline eng::SpritePtr sprite(std::string name, uint32_t color) {
   return std::make_shared<eng::Sprite>(eng::Sprite{std::move(name), color});
@@ -15,9 +28,27 @@ inline eng::SpritePtr sprite(std::string name, uint32_t color) {
 
 inline eng::Object& panel(eng::World& w, const std::string& name, eng::Object* parent, bool active = true) {
   eng::Object& o = w.create(name, parent);
-  o.add<eng::Image>().color = 0x1c2430ff;
+  o.add<eng::Image>().color = look::kScreen;
   o.setActive(active);
   return o;
+}
+
+// A dialog card: drawn above the rest of its canvas over a dimmed screen, and the only
+// thing that takes pointers while it is up.
+inline eng::Object& card(eng::World& w, const std::string& name, eng::Object* parent, bool active = true) {
+  eng::Object& o = panel(w, name, parent, active);
+  o.get<eng::Image>()->color = look::kCard;
+  o.add<eng::RectTransform>().modal = true;
+  return o;
+}
+
+// An icon image named by its sprite (see content/art/ui_sprites.h), tinted.
+inline eng::Image& icon(eng::World& w, const std::string& name, eng::Object* parent, const std::string& sprite,
+                        uint32_t tint = 0xffffffff) {
+  eng::Image& i = w.create(name, parent).add<eng::Image>();
+  i.sprite = std::make_shared<eng::Sprite>(eng::Sprite{sprite, tint});
+  i.color = tint;
+  return i;
 }
 
 inline eng::Text& text(eng::World& w, const std::string& name, eng::Object* parent, std::string s,
@@ -33,7 +64,7 @@ inline eng::Button& button(eng::World& w, const std::string& name, eng::Object* 
                            eng::Object* target, const std::string& type, const std::string& method,
                            eng::Value arg = {}) {
   eng::Object& o = w.create(name, parent);
-  o.add<eng::Image>().color = 0x3a6ea5ff;
+  o.add<eng::Image>().color = look::kButton;
   eng::Button& b = o.add<eng::Button>();
   if (target) b.addListener(target, type, method, std::move(arg));
   text(w, "Label", &o, label);

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <iostream>
 
+#include "app/scenario/extensions.h"
+#include "app/scenario/runner.h"
 #include "app/session.h"
 #include "app/window/player_driver.h"
 #include "app/window/sdl_audio.h"
@@ -247,6 +249,19 @@ int runScreenshot(const Options& opts) {
   if (!pickScene(w, opts, scene)) return 2;
   w.loadSceneNow(scene);
   long frames = opts.frames >= 0 ? opts.frames : 60;
+  if (!opts.script.empty()) {
+    // A script brings the scene to the state to show (a panel open, a level driven).
+    std::string error;
+    auto script = scenario::loadScript(opts.script, &error);
+    if (!script) {
+      std::cerr << error << "\n";
+      return 2;
+    }
+    scenario::registerExtensions();
+    scenario::Runner runner(w, std::cout);
+    if (int rc = runner.run(*script); rc != 0) return rc;
+    frames = opts.frames >= 0 ? opts.frames : 1;
+  }
   for (long i = 0; i < frames; ++i) {
     win.pumpEvents(w);
     w.step(1.0f / 60.0f);

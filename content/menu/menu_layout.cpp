@@ -1,5 +1,6 @@
 // Where the menu's widgets sit on screen, in reference pixels of a 1280 x 720 canvas.
 // Kept apart from the widget tree (menu_ui.cpp): this file only places what exists.
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 
@@ -14,6 +15,8 @@ namespace {
 using eng::Vec2;
 
 constexpr Vec2 kCentre{0.5f, 0.5f}, kTop{0.5f, 1}, kBottom{0.5f, 0}, kLeft{0, 0.5f}, kRight{1, 0.5f};
+// The bottom banner's height in menus (reference px); buttons stay above it.
+constexpr float kBannerSlot = 110;
 constexpr Vec2 kTopLeft{0, 1}, kTopRight{1, 1}, kBottomLeft{0, 0}, kBottomRight{1, 0};
 
 eng::Object* at(eng::Object* root, const std::string& path) {
@@ -56,20 +59,30 @@ void dialog(eng::Object* canvas, const std::string& name, Vec2 size, std::initia
   place(canvas, name, kCentre, {0, 0}, size);
   place(d, "Message", kTop, {0, -70}, {size.x - 60, 80});
   place(d, "Question", kTop, {0, -70}, {size.x - 60, 80});
-  float w = 200, gap = 40, total = float(buttons.size()) * w + float(buttons.size() - 1) * gap;
+  // Buttons share the card's width, at most 200 each, always inside the card.
+  float n = float(buttons.size()), gap = 30;
+  float w = std::min(200.0f, (size.x - 60 - gap * (n - 1)) / n), total = n * w + (n - 1) * gap;
   line(d, buttons, kBottom, {-total / 2 + w / 2, 60}, {w + gap, 0}, {w, 64});
+}
+
+// The coin balance at the top right, with its coin icon.
+void balance(eng::Object* panel) {
+  place(panel, "Coins", kTopRight, {-40, -40}, {130, 50});
+  place(panel, "CoinIcon", kTopRight, {-176, -43}, {44, 44});
 }
 
 void mainMenu(eng::Object* c) {
   stretch(c, "MenuPanel");
   eng::Object* m = at(c, "MenuPanel");
-  place(m, "Title", kTop, {0, -80}, {800, 90});
-  place(m, "Coins", kTopRight, {-40, -40}, {220, 50});
-  line(m, {"PlayButton", "StoreButton", "SettingButton", "ShopButton"}, kCentre, {0, 120}, {0, -80}, {340, 66});
-  line(m, {"FreeCashButton", "DailyRewardButton", "AllTrucksButton", "AllLevelsButton"}, kLeft, {60, 120},
-       {0, -80}, {300, 60});
+  place(m, "Title", kTop, {0, -70}, {800, 90});
+  balance(m);
+  place(m, "PlayButton", kCentre, {0, 150}, {360, 80});
+  line(m, {"StoreButton", "SettingButton", "ShopButton"}, kCentre, {0, 60}, {0, -80}, {320, 64});
+  line(m, {"FreeCashButton", "DailyRewardButton", "AllTrucksButton", "AllLevelsButton"}, kLeft, {60, 150},
+       {0, -80}, {300, 64});
+  // Above the bottom banner's slot: nothing moves when the banner comes and goes.
   line(m, {"PrivacyButton", "MoreGamesButton", "RateUsButton", "CrossPromoButton", "QuitButton"}, kBottom,
-       {-460, 50}, {230, 0}, {210, 56});
+       {-460, kBannerSlot + 10}, {230, 0}, {210, 64});
 }
 
 void settingsAndQuit(eng::Object* c) {
@@ -124,7 +137,7 @@ void truckStore(eng::Object* c) {
   eng::Object* s = at(c, "StorePanel");
   // The showroom shows through the store's panel.
   if (auto* img = s ? s->get<eng::Image>() : nullptr) img->color = 0x00000000;
-  place(s, "Coins", kTopRight, {-40, -40}, {220, 50});
+  balance(s);
   place(s, "NameText", kTop, {0, -50}, {600, 60});
   place(s, "PriceText", kTop, {0, -105}, {400, 44});
   place(s, "PreviousButton", kLeft, {40, 0}, {100, 100});
@@ -134,8 +147,8 @@ void truckStore(eng::Object* c) {
   stretch(s, "BuyButton/SelectFace");
   place(s, "LockImage", kTop, {0, -190}, {110, 110});
   place(s, "BackButton", kTopLeft, {40, -40}, {180, 60});
-  place(s, "AllTrucksButton", kBottomLeft, {40, 40}, {300, 64});
-  line(s, {"WatchVideoButton", "FreeCashButton"}, kBottomRight, {-40, 120}, {0, -80}, {260, 64});
+  place(s, "AllTrucksButton", kBottomLeft, {40, kBannerSlot + 20}, {300, 64});
+  line(s, {"WatchVideoButton", "FreeCashButton"}, kBottomRight, {-40, kBannerSlot + 100}, {0, -80}, {260, 64});
   place(s, "CustomizationPanel", kRight, {-170, 0}, {90, 320});
   eng::Object* paints = at(s, "CustomizationPanel");
   line(paints, {"Paint0", "Paint1", "Paint2", "Paint3"}, kTop, {0, -45}, {0, -76}, {64, 64});

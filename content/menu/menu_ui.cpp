@@ -40,15 +40,18 @@ struct Ctx {
                            const std::string& method, eng::Value arg = {}) {
     return button(w, name, &parent, label, &controller, kStore, method, std::move(arg));
   }
-  void balanceText(eng::Object& parent) { store.TotalCash.push_back(&text(w, "Coins", &parent, "0")); }
+  void balanceText(eng::Object& parent) {
+    store.TotalCash.push_back(&text(w, "Coins", &parent, "0", look::kHeading));
+    icon(w, "CoinIcon", &parent, "icon_coin", 0xffc83cff);
+  }
 };
 
 void mainMenu(Ctx& c, eng::Object& canvas) {
   eng::Object& p = panel(c.w, "MenuPanel", &canvas);
   c.menu.MenuPanel = &p;
-  text(c.w, "Title", &p, "HAULROAD", 48);
+  text(c.w, "Title", &p, "HAULROAD", 64);
   c.balanceText(p);
-  c.menuButton("PlayButton", p, "PLAY", "OnclickPlay");
+  c.menuButton("PlayButton", p, "PLAY", "OnclickPlay").object().get<eng::Image>()->color = look::kPrimary;
   c.menuButton("StoreButton", p, "STORE", "OnclickStore");
   c.menuButton("SettingButton", p, "SETTINGS", "OnClickSetting");
   c.menuButton("ShopButton", p, "SHOP", "OnClickShop");
@@ -70,7 +73,7 @@ void mainMenu(Ctx& c, eng::Object& canvas) {
 }
 
 void settings(Ctx& c, eng::Object& canvas) {
-  eng::Object& p = panel(c.w, "SettingPanel", &canvas, false);
+  eng::Object& p = card(c.w, "SettingPanel", &canvas, false);
   c.menu.SettingPanel = &p;
   text(c.w, "Title", &p, "SETTINGS", 36);
   eng::Button& sound = c.menuButton("MusicButton", p, "SOUND", "music");
@@ -85,7 +88,7 @@ void settings(Ctx& c, eng::Object& canvas) {
   c.menuButton("BackButton", p, "BACK", "ShowMenu");
 
   // Offered once, on the first run; choosing a level closes it.
-  eng::Object& dialog = panel(c.w, "QualityDialog", &canvas, false);
+  eng::Object& dialog = card(c.w, "QualityDialog", &canvas, false);
   text(c.w, "Message", &dialog, "Choose the graphics quality", 30);
   for (auto [label, q] : levels)
     button(c.w, std::string("Quality") + label, &dialog, label, &c.controller, kQuality, "SetQualityLevel", q);
@@ -93,7 +96,7 @@ void settings(Ctx& c, eng::Object& canvas) {
 }
 
 void quitDialog(Ctx& c, eng::Object& canvas) {
-  eng::Object& p = panel(c.w, "QuitPanel", &canvas, false);
+  eng::Object& p = card(c.w, "QuitPanel", &canvas, false);
   c.menu.QuitPanel = &p;
   text(c.w, "Question", &p, "Do you want to quit?");
   c.menuButton("YesButton", p, "YES", "OnClickYES");
@@ -167,7 +170,7 @@ void levelSelection(Ctx& c, eng::Object& canvas) {
   back.object().setActive(false);
   s.levelsButton = &back.object();
 
-  eng::Object& tips = panel(c.w, "TipsPanel", &p, false);
+  eng::Object& tips = card(c.w, "TipsPanel", &p, false);
   text(c.w, "Tip", &tips, "Deliver the cargo before the timer runs out");
   c.levelsButton("CloseButton", tips, "OK", "OnclickBackLevels");
   s.LoadingPanel1 = &tips;
@@ -223,7 +226,7 @@ void overlays(Ctx& c, eng::Object& canvas) {
   c.menu.LoadingPanel = &loading;
   c.levels.LoadingPanel = &loading;
 
-  eng::Object& shop = panel(c.w, "ShopPanel", &canvas, false);
+  eng::Object& shop = card(c.w, "ShopPanel", &canvas, false);
   c.menu.ShopPanel = &shop;
   c.storeButton("FirstTwoTrucks", shop, "TRUCKS 1 + 2  5000", "UnLock1st2Trucks");
   c.storeButton("LastTwoTrucks", shop, "TRUCKS 3 + 4  10000", "UnLocklast2Trucks");
@@ -231,18 +234,18 @@ void overlays(Ctx& c, eng::Object& canvas) {
   c.storeButton("WinterMode", shop, "WINTER LEVELS 20000", "UnLockWinterMode");
   c.menuButton("CloseButton", shop, "CLOSE", "OnClickNO");
 
-  eng::Object& poor = panel(c.w, "NotEnoughCoins", &canvas, false);
+  eng::Object& poor = card(c.w, "NotEnoughCoins", &canvas, false);
   c.menu.NotEnoughCoins = &poor;
   text(c.w, "Message", &poor, "Not enough coins");
   c.menuButton("GetCoinsButton", poor, "GET COINS", "OnClickPurcaseCoins");
   c.menuButton("CancelButton", poor, "CANCEL", "OnClickCancel");
 
-  eng::Object& congrats = panel(c.w, "CongratsPanel", &canvas, false);
+  eng::Object& congrats = card(c.w, "CongratsPanel", &canvas, false);
   c.menu.congratsPanel = &congrats;
   text(c.w, "Message", &congrats, "Congratulations! Unlocked.");
   c.menuButton("OkButton", congrats, "OK", "OnClickOK");
 
-  eng::Object& packs = panel(c.w, "PurchasePanel", &canvas, false);
+  eng::Object& packs = card(c.w, "PurchasePanel", &canvas, false);
   c.menu.PurchasePanel = &packs;
   auto& coinsPanel = packs.add<BuyCoins>();
   for (size_t i = 0; i < kCoinPacks.size(); ++i) {
@@ -252,19 +255,19 @@ void overlays(Ctx& c, eng::Object& canvas) {
                             &packs, "BuyCoins", "OnClickInApp", int(i));
     coinsPanel.countDisplayer.push_back(&text(c.w, "Count", &b.object(), ""));
   }
-  eng::Object& confirm = panel(c.w, "ConfirmationPanel", &packs, false);
+  eng::Object& confirm = card(c.w, "ConfirmationPanel", &packs, false);
   coinsPanel.confirmationPanel = &confirm;
   text(c.w, "Message", &confirm, "Watch a video towards this pack?");
   button(c.w, "WatchButton", &confirm, "WATCH", &packs, "BuyCoins", "WatchVideo");
   c.menuButton("CancelButton", packs, "CLOSE", "OnClickCancel");
 
-  eng::Object& trucks = panel(c.w, "ConfirmTrucks", &canvas, false);
+  eng::Object& trucks = card(c.w, "ConfirmTrucks", &canvas, false);
   c.menu.confermationForTrucks = &trucks;
   text(c.w, "Message", &trucks, "Unlock all trucks for 18000 coins?");
   c.storeButton("YesButton", trucks, "YES", "UnlockAllTruck");
   c.menuButton("NoButton", trucks, "NO", "OnClickNO");
 
-  eng::Object& levels = panel(c.w, "ConfirmLevels", &canvas, false);
+  eng::Object& levels = card(c.w, "ConfirmLevels", &canvas, false);
   c.menu.confermationForLevels = &levels;
   text(c.w, "Message", &levels, "Unlock all levels for 30000 coins?");
   c.storeButton("YesButton", levels, "YES", "UnLockAllLevels");

@@ -23,7 +23,7 @@ namespace {
 
 const eng::UiNode* nodeOf(const eng::UiFrame& f, const eng::Object* o) {
   for (auto& n : f.nodes)
-    if (n.object == o) return &n;
+    if (n.object == o && !n.backdrop) return &n;
   return nullptr;
 }
 
