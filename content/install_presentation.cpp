@@ -3,6 +3,7 @@
 #include "content/art/truck_wheels.h"
 #include "content/art/ui_sprites.h"
 #include "content/game_setup.h"
+#include "content/gameplay/hud_readout.h"
 #include "content/presentation/engine_sound.h"
 #include "content/presentation/render_sandbox.h"
 #include "content/presentation/truck_camera.h"
@@ -15,6 +16,7 @@ namespace content {
 void installPresentation(eng::World& world, const Settings& settings) {
   (void)settings;
   (void)eng::typeOf<TruckCamera>();
+  (void)eng::typeOf<HudReadout>();
   (void)eng::typeOf<SandboxCruise>();
   (void)eng::typeOf<EngineSound>();
   (void)eng::typeOf<art::TruckWheels>();

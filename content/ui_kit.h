@@ -45,7 +45,10 @@ inline eng::Object& card(eng::World& w, const std::string& name, eng::Object* pa
 // An icon image named by its sprite (see content/art/ui_sprites.h), tinted.
 inline eng::Image& icon(eng::World& w, const std::string& name, eng::Object* parent, const std::string& sprite,
                         uint32_t tint = 0xffffffff) {
-  eng::Image& i = w.create(name, parent).add<eng::Image>();
+  eng::Object& o = w.create(name, parent);
+  auto& rt = o.add<eng::RectTransform>().stretch(14, 14, 14, 14);
+  rt.raycastTarget = false;
+  eng::Image& i = o.add<eng::Image>();
   i.sprite = std::make_shared<eng::Sprite>(eng::Sprite{sprite, tint});
   i.color = tint;
   return i;

@@ -18,6 +18,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui_input.h"
+#include "platform/ads/ad_platform.h"
 
 namespace app {
 
@@ -228,6 +229,9 @@ int runWindow(const Options& opts) {
     auto now = std::chrono::steady_clock::now();
     float dt = std::chrono::duration<float>(now - last).count();
     last = now;
+    // A full-screen ad covers the game: as on a phone, the game waits behind it.
+    const ads::AdPlatform* ads = ads::AdPlatform::of(w);
+    w.setSuspended(ads && ads->overlay().fullScreen.has_value());
     w.step(dt);
     win.render(w);
     win.present();

@@ -87,6 +87,8 @@ void Manager::reflect(eng::TypeBuilder<Manager>& t) {
   t.field("PlayerCars", &Manager::PlayerCars);
   t.field("env", &Manager::env);
   t.field("EngineButton", &Manager::EngineButton);
+  t.field("failReason", &Manager::failReason);
+  t.field("FailReasonText", &Manager::FailReasonText);
   t.field("isGamePlay", &Manager::isGamePlay);
   t.field("isPause", &Manager::isPause);
   t.field("isLevelDescription", &Manager::isLevelDescription);
@@ -348,11 +350,26 @@ void Manager::OnclickComplete() {
 
 // ---------------------------------------------------------------- failure
 
-void Manager::showLevelFailed() {
+bool Manager::takeFailureReport() {
   if (levelCompleted_) {
     world().log().write("Failure after completion ignored");
-    return;
+    return false;
   }
+  if (failureReported_) {
+    world().log().write("Failure already reported");
+    return false;
+  }
+  failureReported_ = true;
+  return true;
+}
+
+void Manager::failWith(const std::string& reason) {
+  if (!failureReported_ && !levelCompleted_) failReason = reason;
+  showLevelFailed();
+}
+
+void Manager::showLevelFailed() {
+  if (!takeFailureReport()) return;
   show(loadingPanel, true);
   world().app().setAudioPaused(true);
   invoke("OnClickFailed", 5.0f);
@@ -360,10 +377,7 @@ void Manager::showLevelFailed() {
 }
 
 void Manager::LevelFailedOnTimeEnd() {
-  if (levelCompleted_) {
-    world().log().write("Failure after completion ignored");
-    return;
-  }
+  if (!takeFailureReport()) return;
   show(loadingPanel, true);
   world().app().setAudioPaused(true);
   invoke("FailedDueToTime", 5.0f);
@@ -382,18 +396,27 @@ bool Manager::failurePanelWithheld() const {
 void Manager::OnClickFailed() {
   if (levelCompleted_) return;  // the complete panel is on its way: leave its waiting panel
   show(loadingPanel, false);
-  if (failurePanelWithheld()) return;
+  if (failurePanelWithheld()) {
+    failureReported_ = false;  // nothing owns the screen: the next failure may show
+    return;
+  }
+  if (auto* t = FailReasonText.get()) t->text = failReason;
   SetActivePanel(false, false, false, false, true, false, false);
 }
 
 void Manager::FailedDueToTime() {
   if (levelCompleted_) return;
   show(loadingPanel, false);
-  if (failurePanelWithheld()) return;
+  if (failurePanelWithheld()) {
+    failureReported_ = false;
+    return;
+  }
   show(levelFailedPanelForTimeEnd, true);
 }
 
 void Manager::Respawnplayer() {
+  failureReported_ = false;
+  failReason.clear();
   world().setTimeScale(1);
   invoke("Failfall", 1.0f);
   SpotPoint::Reset();
