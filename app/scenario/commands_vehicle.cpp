@@ -1,11 +1,15 @@
 // drive THROTTLE STEER SECONDS: holds the player truck's controls while frames run.
+// drive-held THROTTLE STEER SECONDS: the same through the ramp of keys and on-screen
+// buttons, and prints how far the truck turned and at what speed.
 // place D1 at D2: puts D1 on D2's position and rotation, at rest.
 #include <cmath>
 
 #include "app/scenario/runner.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
+#include "platform/vehicle/steer_ramp.h"
 #include "platform/vehicle/truck_controller.h"
+#include "engine/core/math.h"
 
 namespace scenario {
 namespace {
@@ -28,7 +32,12 @@ void apply(platform::TruckController& c, float throttle, float steer) {
   c.setWheelAngle(steer * 450.0f);
 }
 
-Outcome drive(Runner& r, const Args& a) {
+float headingDeg(const eng::Object& o) {
+  eng::Vec3 f = o.transform().forward();
+  return std::atan2(f.x, f.z) * eng::kRadToDeg;
+}
+
+Outcome holdControls(Runner& r, const Args& a, bool ramped, bool report) {
   double throttle, steer, seconds;
   Outcome o = number(a[0], "THROTTLE", -1, 1, throttle);
   if (o.kind == Outcome::Ok) o = number(a[1], "STEER", -1, 1, steer);
@@ -39,11 +48,31 @@ Outcome drive(Runner& r, const Args& a) {
   auto* ctl = truck->get<platform::TruckController>();
   if (!ctl) return Outcome::error("no TruckController on " + eng::objectPath(truck));
   eng::Ref<platform::TruckController> held(ctl);
+  platform::SteerRamp ramp;
+  const float startKmh = ctl->speedKmh(), startHeading = headingDeg(*truck);
+  float turned = 0, last = startHeading;
   r.frames(std::lround(seconds * 60.0), [&](long) {
-    if (auto* c = held.get()) apply(*c, float(throttle), float(steer));
+    auto* c = held.get();
+    if (!c) return;
+    float s = ramped ? ramp.step(float(steer), c->speedKmh(), kFrameStep) : float(steer);
+    apply(*c, float(throttle), s);
+    float h = headingDeg(c->object());
+    turned += std::remainder(h - last, 360.0f);
+    last = h;
   });
   if (auto* c = held.get()) apply(*c, 0, 0);
+  if (report)
+    r.out() << (ramped ? "drive-held: turned " : "drive-held raw: turned ") << std::lround(std::fabs(turned)) << " degrees in " << seconds << " s from "
+            << std::lround(startKmh) << " km/h\n";
   return Outcome::ok();
+}
+
+Outcome drive(Runner& r, const Args& a) { return holdControls(r, a, false, false); }
+// A fourth word "raw" holds the controls unramped, as `drive` does, for comparison.
+Outcome driveHeld(Runner& r, const Args& a) {
+  if (a.size() == 4 && (a[3].quoted || a[3].text != "raw"))
+    return Outcome::error("usage: drive-held THROTTLE STEER SECONDS [raw]");
+  return holdControls(r, a, a.size() < 4, true);
 }
 
 Outcome place(Runner& r, const Args& a) {
@@ -65,6 +94,7 @@ Outcome place(Runner& r, const Args& a) {
 
 void registerVehicleCommands() {
   Runner::addCommand("drive", 3, 3, "drive THROTTLE STEER SECONDS", false, drive);
+  Runner::addCommand("drive-held", 3, 4, "drive-held THROTTLE STEER SECONDS [raw]", false, driveHeld);
   Runner::addCommand("place", 3, 3, "place D1 at D2", false, place);
 }
 

@@ -266,9 +266,21 @@ void Manager::liftAudioPauseIfMusicOn() {
   if (world().prefs().getInt(keys::Music.name, keys::Music.absent) == 0) world().app().setAudioPaused(false);
 }
 
+// Freezing keeps the truck's motion and letting go gives it back, so a pause costs the
+// player no speed.
 void Manager::setPlayerKinematic(bool k) {
-  if (eng::Object* truck = world().findWithTag("Player"))
-    if (auto* rb = truck->get<eng::RigidBody>()) rb->setKinematic(k);
+  eng::Object* truck = world().findWithTag("Player");
+  auto* rb = truck ? truck->get<eng::RigidBody>() : nullptr;
+  if (!rb) return;
+  if (k && !rb->isKinematic()) {
+    heldMotion_ = {truck, rb->velocity(), rb->angularVelocity()};
+  }
+  rb->setKinematic(k);
+  if (!k && heldMotion_.truck == eng::ObjectRef(truck)) {
+    rb->setVelocity(heldMotion_.velocity);
+    rb->setAngularVelocity(heldMotion_.angular);
+    heldMotion_ = {};
+  }
 }
 
 void Manager::showGameplay() {

@@ -124,5 +124,9 @@ class Manager : public eng::Component {
   // The first failure report owns the screen until the player respawns: a second report
   // (the countdown running out behind the failed panel) opens no second panel.
   bool failureReported_ = false;
+  struct HeldMotion {
+    eng::ObjectRef truck;
+    eng::Vec3 velocity{}, angular{};
+  } heldMotion_;  // the truck's motion when a pause froze it
   eng::ObjectRef hookedTruck_;  // whose engine state the engine button shows
 };
