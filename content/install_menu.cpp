@@ -2,6 +2,7 @@
 #include "content/game_setup.h"
 #include "content/menu/lock_icon.h"
 #include "content/menu/menu_scene.h"
+#include "content/menu/settings_readout.h"
 #include "engine/core/world.h"
 #include "game/menu/LevelScroller.h"
 #include "game/menu/LevelSelection.h"
@@ -27,6 +28,7 @@ void installMenu(eng::World& world, const Settings& settings) {
   (void)eng::typeOf<CameraDragger>();
   (void)eng::typeOf<GenericPopup>();
   (void)eng::typeOf<LockIcon>();
+  (void)eng::typeOf<SettingsReadout>();
   world.scenes().add(kMenuScene, kMenuSceneName, buildMenuScene);
 }
 

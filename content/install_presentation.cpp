@@ -4,6 +4,7 @@
 #include "content/art/ui_sprites.h"
 #include "content/game_setup.h"
 #include "content/gameplay/hud_readout.h"
+#include "content/gameplay/level_quality.h"
 #include "content/presentation/engine_sound.h"
 #include "content/presentation/render_sandbox.h"
 #include "content/presentation/truck_camera.h"
@@ -17,6 +18,7 @@ void installPresentation(eng::World& world, const Settings& settings) {
   (void)settings;
   (void)eng::typeOf<TruckCamera>();
   (void)eng::typeOf<HudReadout>();
+  (void)eng::typeOf<LevelQuality>();
   (void)eng::typeOf<SandboxCruise>();
   (void)eng::typeOf<EngineSound>();
   (void)eng::typeOf<art::TruckWheels>();

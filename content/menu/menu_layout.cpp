@@ -86,13 +86,14 @@ void mainMenu(eng::Object* c) {
 }
 
 void settingsAndQuit(eng::Object* c) {
-  place(c, "SettingPanel", kCentre, {0, 0}, {600, 420});
+  place(c, "SettingPanel", kCentre, {0, 0}, {640, 460});
   eng::Object* s = at(c, "SettingPanel");
-  place(s, "Title", kTop, {0, -60}, {500, 60});
-  place(s, "MusicButton", kCentre, {0, 50}, {260, 80});
-  line(s, {"QualityLOW", "QualityMEDIUM", "QualityHIGH"}, kCentre, {-180, -50}, {180, 0}, {160, 64});
-  place(s, "BackButton", kBottom, {0, 50}, {200, 64});
-  dialog(c, "QualityDialog", {640, 300}, {"QualityLOW", "QualityMEDIUM", "QualityHIGH"});
+  place(s, "Title", kTop, {0, -28}, {500, 56});
+  place(s, "MusicButton", kCentre, {0, 80}, {300, 72});
+  place(s, "QualityTitle", kCentre, {0, 20}, {500, 30});
+  line(s, {"QualityLOW", "QualityMEDIUM", "QualityHIGH"}, kCentre, {-190, -40}, {190, 0}, {170, 64});
+  place(s, "BackButton", kBottom, {0, 40}, {200, 64});
+  dialog(c, "QualityDialog", {720, 300}, {"QualityLOW", "QualityMEDIUM", "QualityHIGH"});
   dialog(c, "QuitPanel", {600, 300}, {"YesButton", "NoButton"});
 }
 

@@ -3,6 +3,7 @@
 #include "content/menu/menu_scene.h"
 #include "content/menu/lock_icon.h"
 #include "content/menu/menu_settings.h"
+#include "content/menu/settings_readout.h"
 #include "content/ui_kit.h"
 #include "engine/ui/rect_transform.h"
 #include "game/menu/MenuScene.h"
@@ -83,8 +84,14 @@ void settings(Ctx& c, eng::Object& canvas) {
   // Graphics quality: the three levels that change light, shadows and distances.
   auto& quality = c.controller.add<QualitySelector>();
   const std::pair<const char*, int> levels[] = {{"LOW", 0}, {"MEDIUM", 2}, {"HIGH", 4}};
-  for (auto [label, q] : levels)
-    button(c.w, std::string("Quality") + label, &p, label, &c.controller, kQuality, "SetQualityLevel", q);
+  auto& readout = p.add<SettingsReadout>();
+  readout.soundLabel = sound.object().child(0)->get<eng::Text>();
+  text(c.w, "QualityTitle", &p, "GRAPHICS", look::kSmall).color = look::kTextDim;
+  for (auto [label, q] : levels) {
+    eng::Button& b = button(c.w, std::string("Quality") + label, &p, label, &c.controller, kQuality, "SetQualityLevel", q);
+    readout.qualityButtons.push_back(b.object().get<eng::Image>());
+    readout.qualityLevels.push_back(q);
+  }
   c.menuButton("BackButton", p, "BACK", "ShowMenu");
 
   // Offered once, on the first run; choosing a level closes it.
