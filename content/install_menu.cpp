@@ -1,5 +1,6 @@
 #include "content/areas.h"
 #include "content/game_setup.h"
+#include "content/menu/level_stars.h"
 #include "content/menu/lock_icon.h"
 #include "content/menu/menu_scene.h"
 #include "content/menu/settings_readout.h"
@@ -29,6 +30,7 @@ void installMenu(eng::World& world, const Settings& settings) {
   (void)eng::typeOf<GenericPopup>();
   (void)eng::typeOf<LockIcon>();
   (void)eng::typeOf<SettingsReadout>();
+  (void)eng::typeOf<LevelStars>();
   world.scenes().add(kMenuScene, kMenuSceneName, buildMenuScene);
 }
 

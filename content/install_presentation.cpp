@@ -5,6 +5,7 @@
 #include "content/game_setup.h"
 #include "content/gameplay/hud_readout.h"
 #include "content/gameplay/level_quality.h"
+#include "content/gameplay/result_readout.h"
 #include "content/presentation/engine_sound.h"
 #include "content/presentation/render_sandbox.h"
 #include "content/presentation/truck_camera.h"
@@ -19,6 +20,7 @@ void installPresentation(eng::World& world, const Settings& settings) {
   (void)eng::typeOf<TruckCamera>();
   (void)eng::typeOf<HudReadout>();
   (void)eng::typeOf<LevelQuality>();
+  (void)eng::typeOf<CompleteReadout>();
   (void)eng::typeOf<SandboxCruise>();
   (void)eng::typeOf<EngineSound>();
   (void)eng::typeOf<art::TruckWheels>();

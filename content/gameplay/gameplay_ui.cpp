@@ -4,6 +4,7 @@
 
 #include "content/gameplay/gameplay_parts.h"
 #include "content/gameplay/hud_readout.h"
+#include "content/gameplay/result_readout.h"
 #include "content/presentation/touch_controls.h"
 #include "content/presentation/truck_camera.h"
 #include "content/ui_kit.h"
@@ -192,8 +193,17 @@ void buildUi(eng::World& w, eng::Object& controller, Manager& m, LevelTimer& tim
   m.levelDescriptionPanel = &brief;
 
   eng::Object& complete = ui.panel("LevelCompletePanel", &canvas, false, {1000, 440});
-  ui.text("Title", complete, "LEVEL COMPLETE", look::kTitle);
-  ui.text("Reward", complete, "+500", look::kHeading, {0.5f, 0.6f}, {400, 60});
+  ui.text("Title", complete, "LEVEL COMPLETE", look::kTitle, {0.5f, 0.84f});
+  ui.text("Reward", complete, "+500", look::kHeading, {0.5f, 0.49f}, {400, 50});
+  auto& record = complete.add<CompleteReadout>();
+  eng::Object& stars = w.create("Stars", &complete);
+  stars.add<eng::RectTransform>().place({0.5f, 0.65f}, {0, 0}, {204, 64});
+  for (int i = 0; i < 3; ++i) {
+    eng::Image& star = ui_kit::icon(w, "Star" + std::to_string(i + 1), &stars, "icon_star", CompleteReadout::kMissed);
+    star.object().get<eng::RectTransform>()->place({0.5f, 0.5f}, {float(i - 1) * 70, 0}, {64, 64});
+    record.stars.push_back(&star);
+  }
+  record.timeText = &ui.text("TimeText", complete, "", look::kSmall + 2, {0.5f, 0.37f}, {900, 36});
   ui.button("NextButton", complete, "NEXT", "OnClickNext");
   ui.button("RestartButton", complete, "RESTART", "OnClickRestart");
   ui.button("HomeButton", complete, "HOME", "OnClickHome");

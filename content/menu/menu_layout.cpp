@@ -102,9 +102,9 @@ void levelButtons(eng::Object* list) {
   for (size_t i = 0; i < list->childCount(); ++i) {
     eng::Object* b = list->child(i);
     float col = float(i % 5), row = float(i / 5);
-    rect(b)->place(kCentre, {(col - 2) * 190, (1 - row) * 150 + 45}, {150, 120});
+    rect(b)->place(kCentre, {(col - 2) * 190, (1 - row) * 140 + 55}, {150, 110});
     stretch(b, "Frame");
-    stretch(b, "Number");
+    if (auto* r = rect(at(b, "Number"))) r->stretch(0, 36, 0, 0);  // above the stars
   }
 }
 

@@ -1,6 +1,7 @@
 // The menu's 2D panels and the references the controller's components keep to them.
 // Layout (positions, sizes) is the window's business; this file only builds the tree.
 #include "content/menu/menu_scene.h"
+#include "content/menu/level_stars.h"
 #include "content/menu/lock_icon.h"
 #include "content/menu/menu_settings.h"
 #include "content/menu/settings_readout.h"
@@ -126,6 +127,19 @@ eng::Object& levelButton(Ctx& c, eng::Object& list, int i, int level, const eng:
   lock.get<eng::RectTransform>()->raycastTarget = false;
   lock.add<eng::Image>().sprite = std::make_shared<eng::Sprite>(eng::Sprite{"icon_lock", 0xc8ccd4ff});
   b.add<LockIcon>().icon = &lock;
+  // The best stars won, under the number.
+  auto& record = b.add<LevelStars>();
+  record.level = level;
+  eng::Object& row = c.w.create("Stars", &b);
+  row.add<eng::RectTransform>().place({0.5f, 0}, {0, 8}, {120, 34});
+  row.get<eng::RectTransform>()->raycastTarget = false;
+  for (int k = 0; k < 3; ++k) {
+    eng::Image& star = icon(c.w, "Star" + std::to_string(k + 1), &row, "icon_star");
+    star.object().get<eng::RectTransform>()->place({0.5f, 0.5f}, {float(k - 1) * 38, 0}, {34, 34});
+    record.stars.push_back(&star);
+  }
+  row.setActive(false);
+  record.row = &row;
   return b;
 }
 
