@@ -2,6 +2,8 @@
 #include "content/game_setup.h"
 #include "content/menu/level_stars.h"
 #include "content/menu/lock_icon.h"
+#include "content/menu/store_badge.h"
+#include "content/menu/yard_orbit.h"
 #include "content/menu/menu_scene.h"
 #include "content/menu/settings_readout.h"
 #include "engine/core/world.h"
@@ -31,6 +33,8 @@ void installMenu(eng::World& world, const Settings& settings) {
   (void)eng::typeOf<LockIcon>();
   (void)eng::typeOf<SettingsReadout>();
   (void)eng::typeOf<LevelStars>();
+  (void)eng::typeOf<YardOrbit>();
+  (void)eng::typeOf<StoreBadge>();
   world.scenes().add(kMenuScene, kMenuSceneName, buildMenuScene);
 }
 

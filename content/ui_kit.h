@@ -22,6 +22,10 @@ constexpr float kTitle = 44, kHeading = 32, kBody = 24, kSmall = 18;
 constexpr float kMinTouch = 64;
 }  // namespace look
 
+// Roots that outlive scenes (the consent popup, the popup service) draw above the scene's
+// canvases and below the ad overlay.
+constexpr int kDialogLayer = 500;
+
 inline eng::SpritePtr sprite(std::string name, uint32_t color) {
   return std::make_shared<eng::Sprite>(eng::Sprite{std::move(name), color});
 }

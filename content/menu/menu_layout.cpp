@@ -74,6 +74,8 @@ void balance(eng::Object* panel) {
 void mainMenu(eng::Object* c) {
   stretch(c, "MenuPanel");
   eng::Object* m = at(c, "MenuPanel");
+  // The yard shows through, a little shaded so the buttons read well.
+  if (auto* img = m ? m->get<eng::Image>() : nullptr) img->color = 0x0c111830;
   place(m, "Title", kTop, {0, -70}, {800, 90});
   balance(m);
   place(m, "PlayButton", kCentre, {0, 150}, {360, 80});
@@ -141,20 +143,26 @@ void truckStore(eng::Object* c) {
   balance(s);
   place(s, "NameText", kTop, {0, -50}, {600, 60});
   place(s, "PriceText", kTop, {0, -105}, {400, 44});
+  place(s, "OwnedBadge", kTop, {0, -105}, {240, 44});
+  place(s, "PriceCoin", kTop, {-68, -108}, {38, 38});
   place(s, "PreviousButton", kLeft, {40, 0}, {100, 100});
   place(s, "NextButton", kRight, {-40, 0}, {100, 100});
-  place(s, "BuyButton", kBottom, {0, 150}, {320, 84});  // above the menu banner
+  // The truck stands clear between the arrows; the main button sits below its wheels,
+  // above the banner's slot.
+  place(s, "BuyButton", kBottom, {0, kBannerSlot + 10}, {300, 72});
   stretch(s, "BuyButton/BuyFace");
   stretch(s, "BuyButton/SelectFace");
-  place(s, "LockImage", kTop, {0, -190}, {110, 110});
+  place(s, "LockImage", kCentre, {0, 40}, {150, 150});
   place(s, "BackButton", kTopLeft, {40, -40}, {180, 60});
-  place(s, "AllTrucksButton", kBottomLeft, {40, kBannerSlot + 20}, {300, 64});
-  line(s, {"WatchVideoButton", "FreeCashButton"}, kBottomRight, {-40, kBannerSlot + 100}, {0, -80}, {260, 64});
-  place(s, "CustomizationPanel", kRight, {-170, 0}, {90, 320});
+  place(s, "AllTrucksButton", kBottomLeft, {40, kBannerSlot + 10}, {300, 64});
+  line(s, {"WatchVideoButton", "FreeCashButton"}, kTopRight, {-40, -110}, {0, -80}, {240, 64});
+  place(s, "CustomizationPanel", kBottomLeft, {40, kBannerSlot + 90}, {310, 72});
   eng::Object* paints = at(s, "CustomizationPanel");
-  line(paints, {"Paint0", "Paint1", "Paint2", "Paint3"}, kTop, {0, -45}, {0, -76}, {64, 64});
-  place(s, "DialoguePanel", kCentre, {0, -120}, {600, 90});
-  stretch(s, "DialoguePanel/Message");
+  line(paints, {"Paint0", "Paint1", "Paint2", "Paint3"}, kLeft, {4, 0}, {78, 0}, {64, 64});
+  // Messages under the price, clear of every button; "not enough" offers the coins.
+  place(s, "DialoguePanel", kTop, {0, -160}, {560, 84});
+  place(s, "DialoguePanel/GetCoinsButton", kRight, {-12, 0}, {180, 60});
+  if (auto* r = rect(at(s, "DialoguePanel/Message"))) r->stretch(16, 0, 204, 0);  // beside GET COINS
 }
 
 void overlays(eng::Object* c) {

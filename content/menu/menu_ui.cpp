@@ -5,6 +5,7 @@
 #include "content/menu/lock_icon.h"
 #include "content/menu/menu_settings.h"
 #include "content/menu/settings_readout.h"
+#include "content/menu/store_badge.h"
 #include "content/ui_kit.h"
 #include "engine/ui/rect_transform.h"
 #include "game/menu/MenuScene.h"
@@ -216,9 +217,15 @@ void truckStore(Ctx& c, eng::Object& canvas) {
   s.btnBuy = &buyButton;
   s.NextImage = sprite("button_next", 0x40b060ff);
 
-  eng::Object& lock = c.w.create("LockImage", &p);
-  s.LockImage = &lock.add<eng::Image>();
-  s.LockImage->sprite = sprite("truck_lock", 0x000000a0);
+  // A locked truck wears a padlock; an owned one says so instead of a price of 0.
+  s.LockImage = &icon(c.w, "LockImage", &p, "icon_lock", 0xffc83cff);
+  auto& badge = p.add<StoreBadge>();
+  badge.lock = &s.LockImage->object();
+  badge.price = &s._PriceText->object();
+  badge.priceCoin = &icon(c.w, "PriceCoin", &p, "icon_coin", 0xffc83cff).object();
+  eng::Text& owned = text(c.w, "OwnedBadge", &p, "OWNED", look::kBody);
+  owned.color = 0x7ee08aff;
+  badge.owned = &owned.object();
 
   c.storeButton("BackButton", p, "BACK", "BackToMenu");
   s.alltrucksButoon = &c.storeButton("AllTrucksButton", p, "ALL TRUCKS 18000", "UnlockAllTruckPanel").object();
@@ -237,8 +244,14 @@ void truckStore(Ctx& c, eng::Object& canvas) {
   drag.add<CameraDragger>().cm = s.Cam;
 
   eng::Object& dialogue = panel(c.w, "DialoguePanel", &p, false);
-  text(c.w, "Message", &dialogue, "");
+  dialogue.get<eng::Image>()->color = look::kCard;
+  eng::Text& message = text(c.w, "Message", &dialogue, "");
   s._DialoguePanel = &dialogue;
+  // Short of coins: the message points to the coin offers.
+  eng::Button& getCoins = c.menuButton("GetCoinsButton", dialogue, "GET COINS", "OnClickPurcaseCoins");
+  getCoins.object().get<eng::Image>()->color = look::kPrimary;
+  badge.message = &message;
+  badge.getCoins = &getCoins.object();
 }
 
 void overlays(Ctx& c, eng::Object& canvas) {

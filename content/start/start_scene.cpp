@@ -78,6 +78,10 @@ void buildFacade(eng::World& w, const AdConfig& config) {
   // The facade's object outlives the scene; its status line and popup live under it so
   // they stay valid as long as the facade does.
   eng::Object& root = w.create("AdsManager");
+  // Its popup and status line sit above every scene's canvas (below the ads themselves).
+  auto& layer = root.add<eng::RectTransform>().stretch();
+  layer.raycastTarget = false;
+  layer.sortOrder = ui_kit::kDialogLayer;
   auto& ads = root.add<AdsManager>();
   root.add<RewardUser>();
   ads.bannerId = config.bannerId;
