@@ -11,7 +11,7 @@
 namespace content::ui_kit {
 
 // One look for every scene: colours (RGBA), a type scale (reference px) and the smallest
-// touch target (48 dp is about 64 reference px on a phone held sideways).
+// button height in use.
 namespace look {
 constexpr uint32_t kScreen = 0x141b25ff;   // full-screen panels
 constexpr uint32_t kCard = 0x2a3a52ff;     // dialog cards, lighter than anything under them
@@ -19,7 +19,7 @@ constexpr uint32_t kButton = 0x3a78c2ff;   // ordinary buttons
 constexpr uint32_t kPrimary = 0xe8901cff;  // the one main action of a screen
 constexpr uint32_t kTextDim = 0xaab4c3ff;  // secondary text
 constexpr float kTitle = 44, kHeading = 32, kBody = 24, kSmall = 18;
-constexpr float kMinTouch = 64;
+constexpr float kMinTouch = 64;  // the least button height used; a 48 dp target would be about 96
 }  // namespace look
 
 // Roots that outlive scenes (the consent popup, the popup service) draw above the scene's

@@ -112,7 +112,7 @@ void buildFacade(eng::World& w, const AdConfig& config) {
   popup.add<ConsentPopup>();
   label(w, "Title", &popup, "Your privacy", 36, {0.5f, 1}, {0, -48}, {700, 48});
   label(w, "Message", &popup,
-        "We use ads to keep this game free. May our ad partners use your data to show ads that fit you?", 22,
+        "We use ads to keep this game free.\nMay our ad partners use your data to show ads that fit you?", 22,
         {0.5f, 0.5f}, {0, 40}, {700, 120});
   eng::Button& accept = button(w, "AcceptButton", &popup, "Accept", {-130, -90});
   accept.addListener(&root, "AdsManager", "AcceptConsent");
