@@ -181,8 +181,14 @@ void overlays(eng::Object* c) {
 
   place(c, "PurchasePanel", kCentre, {0, 0}, {860, 520});
   eng::Object* packs = at(c, "PurchasePanel");
+  place(packs, "Title", kTop, {0, -40}, {760, 50});
   line(packs, {"Pack0", "Pack1", "Pack2"}, kCentre, {-270, 60}, {270, 0}, {240, 170});
-  for (const char* p : {"Pack0/Count", "Pack1/Count", "Pack2/Count"}) place(packs, p, kBottom, {0, 24}, {200, 36});
+  for (std::string pack : {"Pack0", "Pack1", "Pack2"}) {
+    place(packs, pack + "/CoinIcon", kTop, {0, -14}, {44, 44});
+    place(packs, pack + "/Label", kTop, {0, -62}, {220, 40});
+    place(packs, pack + "/Count", kBottom, {0, 34}, {200, 40});
+    place(packs, pack + "/CountCaption", kBottom, {0, 12}, {220, 22});
+  }
   place(packs, "ConfirmationPanel", kCentre, {0, -20}, {520, 240});
   eng::Object* confirm = at(packs, "ConfirmationPanel");
   place(confirm, "Message", kTop, {0, -60}, {480, 70});

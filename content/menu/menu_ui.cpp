@@ -281,13 +281,17 @@ void overlays(Ctx& c, eng::Object& canvas) {
 
   eng::Object& packs = card(c.w, "PurchasePanel", &canvas, false);
   c.menu.PurchasePanel = &packs;
+  text(c.w, "Title", &packs, "COIN PACKS FOR VIDEOS", look::kHeading);
   auto& coinsPanel = packs.add<BuyCoins>();
   for (size_t i = 0; i < kCoinPacks.size(); ++i) {
     coinsPanel.videoPrice.push_back(kCoinPacks[i].videos);
     coinsPanel.reward.push_back(kCoinPacks[i].coins);
     eng::Button& b = button(c.w, "Pack" + std::to_string(i), &packs, std::to_string(kCoinPacks[i].coins) + " COINS",
                             &packs, "BuyCoins", "OnClickInApp", int(i));
-    coinsPanel.countDisplayer.push_back(&text(c.w, "Count", &b.object(), ""));
+    coinsPanel.countDisplayer.push_back(&text(c.w, "Count", &b.object(), "", look::kHeading));
+    // The count is the videos still to watch for this pack: say so.
+    text(c.w, "CountCaption", &b.object(), "VIDEOS TO WATCH", look::kSmall - 4).color = look::kTextDim;
+    icon(c.w, "CoinIcon", &b.object(), "icon_coin", 0xffc83cff);
   }
   eng::Object& confirm = card(c.w, "ConfirmationPanel", &packs, false);
   coinsPanel.confirmationPanel = &confirm;
