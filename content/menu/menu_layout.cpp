@@ -113,6 +113,7 @@ void levelButtons(eng::Object* list) {
 void levelSelection(eng::Object* c) {
   stretch(c, "LevelSelectionPanel");
   eng::Object* l = at(c, "LevelSelectionPanel");
+  if (auto* img = l ? l->get<eng::Image>() : nullptr) img->color = 0x0c1118b0;  // the yard shows through
   stretch(l, "ModeSelection");
   eng::Object* modes = at(l, "ModeSelection");
   place(modes, "SummerButton", kCentre, {-220, 30}, {380, 240});
@@ -121,6 +122,7 @@ void levelSelection(eng::Object* c) {
   place(winter, "LockedLevelsHint", kBottom, {0, 24}, {360, 30});
   stretch(winter, "WinterLock");
   place(winter, "WinterLock/UnlockButton", kTop, {0, -45}, {240, 56});  // clear of the mode name
+  place(winter, "WinterLock/LockIcon", kTopLeft, {16, -16}, {56, 56});
   place(modes, "WinterOfferButton", kCentre, {220, -140}, {380, 56});
   place(l, "BackButton", kTopLeft, {40, -40}, {180, 60});
   place(l, "AllLevelsButton", kTopRight, {-40, -40}, {300, 60});

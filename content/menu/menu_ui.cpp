@@ -167,6 +167,7 @@ void levelSelection(Ctx& c, eng::Object& canvas) {
   lock.setTag("lockwinter");
   lock.add<eng::Image>().sprite = sprite("lock", 0x000000a0);
   c.storeButton("UnlockButton", lock, "UNLOCK 10000", "UnLockWinterlock");
+  icon(c.w, "LockIcon", &lock, "icon_lock", 0xffc83cff);
   s.WinterMode = &winter;
   s.winterLock = &lock;
   c.store.winterBtn = &c.storeButton("WinterOfferButton", modes, "ALL WINTER LEVELS 20000", "UnLockWinterMode").object();
