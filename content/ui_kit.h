@@ -78,4 +78,15 @@ inline eng::Button& button(eng::World& w, const std::string& name, eng::Object* 
   return b;
 }
 
+// Puts an icon at the left of a button and its label beside it.
+inline void withIcon(eng::World& w, eng::Button& b, const std::string& sprite) {
+  eng::Object& o = b.object();
+  eng::Image& i = icon(w, "Icon", &o, sprite);
+  i.object().get<eng::RectTransform>()->place({0, 0.5f}, {14, 0}, {40, 40});
+  if (eng::Object* label = o.findChild("Label")) {
+    auto* rt = label->get<eng::RectTransform>();
+    (rt ? *rt : label->add<eng::RectTransform>()).stretch(58, 0, 10, 0);
+  }
+}
+
 }  // namespace content::ui_kit

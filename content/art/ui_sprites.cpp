@@ -88,6 +88,29 @@ void registerUiSprites() {
     float dx = x - bax * h, dy = y - bay * h;
     return std::sqrt(dx * dx + dy * dy) * (y * bax - x * bay > 0 ? 1.0f : -1.0f);
   });
+  icon("icon_home", [](float x, float y) {  // a house: roof and body with a door
+    float roof = std::max(std::fabs(x) * 0.9f + (y - 0.75f), -(y - 0.05f));
+    float body = box(x, y + 0.3f, 0.5f, 0.38f);
+    float door = box(x, y + 0.45f, 0.13f, 0.24f);
+    return std::max(std::min(roof, body), -door);
+  });
+  icon("icon_restart", [](float x, float y) {  // an open ring with an arrow head
+    float ring = std::fabs(circle(x, y, 0.55f)) - 0.11f;
+    float gap = box(x - 0.25f, y - 0.45f, 0.25f, 0.3f);
+    float head = std::max({-(x + 0.0f), x - 0.42f + std::fabs(y - 0.55f) * 1.1f - 0.0f, std::fabs(y - 0.55f) - 0.3f});
+    return std::min(std::max(ring, -gap), head);
+  });
+  icon("icon_sound", [](float x, float y) {  // a speaker with one wave
+    float body = box(x + 0.5f, y, 0.16f, 0.2f);
+    float cone = std::max({x - 0.05f, -0.36f - x, std::fabs(y) - (0.2f + (x + 0.36f) * 0.8f)});
+    float wave = std::max(std::fabs(circle(x + 0.05f, y, 0.55f)) - 0.08f, 0.25f - x);
+    return std::min({body, cone, wave});
+  });
+  icon("icon_settings", [](float x, float y) {  // a gear
+    float a = std::atan2(y, x), r = std::sqrt(x * x + y * y);
+    float teeth = 0.62f + 0.14f * (std::cos(a * 8) > 0.3f ? 1.0f : 0.0f);
+    return std::max(r - teeth, -(r - 0.25f));
+  });
   icon("icon_camera", [](float x, float y) {
     float body = box(x, y + 0.05f, 0.7f, 0.45f) - 0.06f;
     float top = box(x + 0.3f, y - 0.5f, 0.22f, 0.12f);

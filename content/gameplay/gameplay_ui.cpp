@@ -172,8 +172,8 @@ void buildUi(eng::World& w, eng::Object& controller, Manager& m, LevelTimer& tim
   eng::Object& pause = ui.panel("PausePanel", &canvas, false);
   ui.text("Title", pause, "PAUSED", look::kTitle);
   ui.button("ResumeButton", pause, "RESUME", "OnClickResume");
-  ui.button("RestartButton", pause, "RESTART", "OnClickRestart");
-  ui.button("HomeButton", pause, "HOME", "OnClickHome");
+  ui_kit::withIcon(w, ui.button("RestartButton", pause, "RESTART", "OnClickRestart"), "icon_restart");
+  ui_kit::withIcon(w, ui.button("HomeButton", pause, "HOME", "OnClickHome"), "icon_home");
   row(pause);
   m.PausePanel = &pause;
 
@@ -205,8 +205,8 @@ void buildUi(eng::World& w, eng::Object& controller, Manager& m, LevelTimer& tim
   }
   record.timeText = &ui.text("TimeText", complete, "", look::kSmall + 2, {0.5f, 0.37f}, {900, 36});
   ui.button("NextButton", complete, "NEXT", "OnClickNext");
-  ui.button("RestartButton", complete, "RESTART", "OnClickRestart");
-  ui.button("HomeButton", complete, "HOME", "OnClickHome");
+  ui_kit::withIcon(w, ui.button("RestartButton", complete, "RESTART", "OnClickRestart"), "icon_restart");
+  ui_kit::withIcon(w, ui.button("HomeButton", complete, "HOME", "OnClickHome"), "icon_home");
   ui.button("UnlockLevelsButton", complete, "UNLOCK ALL LEVELS", "UnLockAllLevels");
   row(complete);
   m.levelCompletePanel = &complete;
@@ -216,16 +216,16 @@ void buildUi(eng::World& w, eng::Object& controller, Manager& m, LevelTimer& tim
   ui.button("RespawnButton", failed, "CONTINUE", "Respawnplayer");
   ui.text("Title", failed, "LEVEL FAILED", look::kTitle);
   m.FailReasonText = &ui.text("Reason", failed, "", look::kBody, {0.5f, 0.58f}, {kCardSize.x - 80, 60});
-  ui.button("RestartButton", failed, "RESTART", "OnClickRestart");
-  ui.button("HomeButton", failed, "HOME", "OnClickHome");
+  ui_kit::withIcon(w, ui.button("RestartButton", failed, "RESTART", "OnClickRestart"), "icon_restart");
+  ui_kit::withIcon(w, ui.button("HomeButton", failed, "HOME", "OnClickHome"), "icon_home");
   row(failed);
   m.levelFailedPanel = &failed;
 
   eng::Object& timeEnd = ui.panel("TimeEndPanel", &canvas, false);
   ui.text("Title", timeEnd, "LEVEL FAILED", look::kTitle);
   ui.text("Reason", timeEnd, "Time is up", look::kBody, {0.5f, 0.58f}, {kCardSize.x - 80, 60});
-  ui.button("RestartButton", timeEnd, "RESTART", "OnClickRestart");
-  ui.button("HomeButton", timeEnd, "HOME", "OnClickHome");
+  ui_kit::withIcon(w, ui.button("RestartButton", timeEnd, "RESTART", "OnClickRestart"), "icon_restart");
+  ui_kit::withIcon(w, ui.button("HomeButton", timeEnd, "HOME", "OnClickHome"), "icon_home");
   row(timeEnd);
   m.levelFailedPanelForTimeEnd = &timeEnd;
 

@@ -56,7 +56,7 @@ void mainMenu(Ctx& c, eng::Object& canvas) {
   c.balanceText(p);
   c.menuButton("PlayButton", p, "PLAY", "OnclickPlay").object().get<eng::Image>()->color = look::kPrimary;
   c.menuButton("StoreButton", p, "STORE", "OnclickStore");
-  c.menuButton("SettingButton", p, "SETTINGS", "OnClickSetting");
+  withIcon(c.w, c.menuButton("SettingButton", p, "SETTINGS", "OnClickSetting"), "icon_settings");
   c.menuButton("ShopButton", p, "SHOP", "OnClickShop");
   c.menuButton("FreeCashButton", p, "FREE COINS", "FreeCash");
   eng::Button& daily = c.storeButton("DailyRewardButton", p, "DAILY REWARD", "DailyReward");
@@ -88,6 +88,7 @@ void settings(Ctx& c, eng::Object& canvas) {
   const std::pair<const char*, int> levels[] = {{"LOW", 0}, {"MEDIUM", 2}, {"HIGH", 4}};
   auto& readout = p.add<SettingsReadout>();
   readout.soundLabel = sound.object().child(0)->get<eng::Text>();
+  withIcon(c.w, sound, "icon_sound");
   text(c.w, "QualityTitle", &p, "GRAPHICS", look::kSmall).color = look::kTextDim;
   for (auto [label, q] : levels) {
     eng::Button& b = button(c.w, std::string("Quality") + label, &p, label, &c.controller, kQuality, "SetQualityLevel", q);
