@@ -171,10 +171,10 @@ void overlays(eng::Object* c) {
   stretch(c, "LoadingPanel");
   place(at(c, "LoadingPanel"), "LoadingText", kCentre, {0, 0}, {600, 80});
 
-  place(c, "ShopPanel", kCentre, {0, 0}, {720, 560});
+  place(c, "ShopPanel", kCentre, {0, 0}, {720, 500});  // clear of the bottom banner
   eng::Object* shop = at(c, "ShopPanel");
-  line(shop, {"FirstTwoTrucks", "LastTwoTrucks", "SummerMode", "WinterMode"}, kTop, {0, -80}, {0, -90}, {480, 70});
-  place(shop, "CloseButton", kBottom, {0, 60}, {200, 64});
+  line(shop, {"FirstTwoTrucks", "LastTwoTrucks", "SummerMode", "WinterMode"}, kTop, {0, -60}, {0, -80}, {480, 64});
+  place(shop, "CloseButton", kBottom, {0, 36}, {200, 64});
 
   dialog(c, "NotEnoughCoins", {640, 300}, {"GetCoinsButton", "CancelButton"});
   dialog(c, "CongratsPanel", {640, 300}, {"OkButton"});
