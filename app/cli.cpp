@@ -35,6 +35,7 @@ Modes:
   --headless --script FILE    run a scenario script (prints "N passed, 0 failed")
   --headless --monkey SEED    seeded random play with checks every frame (--frames N, default 20000)
   --screenshot OUT.png        render a frame to a PNG without a display
+                              (with --script FILE: after the script has run)
   --benchmark [FIRST-LAST]    the autopilot plays levels FIRST to LAST (default 1-30)
                               headless and prints how fast the game ran
 
@@ -115,7 +116,10 @@ std::optional<Options> parseArgs(int argc, char** argv, std::string* error) {
     }
   }
   if (o.monkey && (!o.headless || !o.script.empty())) { *error = "--monkey runs headless and without --script"; return std::nullopt; }
-  if (!o.script.empty() && !o.headless) { *error = "--script runs headless: add --headless"; return std::nullopt; }
+  if (!o.script.empty() && !o.headless && o.screenshot.empty()) {
+    *error = "--script runs headless (add --headless) or before a --screenshot";
+    return std::nullopt;
+  }
   if (o.windowed && o.fullscreen) { *error = "--windowed and --fullscreen exclude each other"; return std::nullopt; }
   return o;
 }
@@ -135,7 +139,7 @@ int run(int argc, char** argv) {
     std::cerr << "haulroad: --data-dir " << opts->dataDir << ": " << error << "\n";
     return 2;
   }
-  if (!opts->script.empty()) {
+  if (!opts->script.empty() && opts->screenshot.empty()) {
     auto script = scenario::loadScript(opts->script, &error);
     if (!script) {
       std::cout << error << "\n";

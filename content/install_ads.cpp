@@ -22,6 +22,7 @@ void installAds(eng::World& world, const Settings& settings) {
   (void)eng::typeOf<AdsTest>();
   (void)eng::typeOf<ConsentPopup>();
   (void)eng::typeOf<StartSceneOnly>();
+  (void)eng::typeOf<StartProgress>();
   if (!ads::AdPlatform::of(world)) {
     ads::PlatformConfig config = platformConfigFor(settings.ads, adConfig());
     if (!settings.headless) {

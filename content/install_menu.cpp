@@ -1,7 +1,11 @@
 #include "content/areas.h"
 #include "content/game_setup.h"
+#include "content/menu/level_stars.h"
 #include "content/menu/lock_icon.h"
+#include "content/menu/store_badge.h"
+#include "content/menu/yard_orbit.h"
 #include "content/menu/menu_scene.h"
+#include "content/menu/settings_readout.h"
 #include "engine/core/world.h"
 #include "game/menu/LevelScroller.h"
 #include "game/menu/LevelSelection.h"
@@ -31,6 +35,10 @@ void installMenu(eng::World& world, const Settings& settings) {
   (void)eng::typeOf<TyperWriter>();
   (void)eng::typeOf<Typewriter>();
   (void)eng::typeOf<EnableButtons>();
+  (void)eng::typeOf<SettingsReadout>();
+  (void)eng::typeOf<LevelStars>();
+  (void)eng::typeOf<YardOrbit>();
+  (void)eng::typeOf<StoreBadge>();
   world.scenes().add(kMenuScene, kMenuSceneName, buildMenuScene);
 }
 

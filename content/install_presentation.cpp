@@ -3,6 +3,9 @@
 #include "content/art/truck_wheels.h"
 #include "content/art/ui_sprites.h"
 #include "content/game_setup.h"
+#include "content/gameplay/hud_readout.h"
+#include "content/gameplay/level_quality.h"
+#include "content/gameplay/result_readout.h"
 #include "content/presentation/engine_sound.h"
 #include "content/presentation/render_sandbox.h"
 #include "content/presentation/touch_controls.h"
@@ -22,6 +25,9 @@ namespace content {
 void installPresentation(eng::World& world, const Settings& settings) {
   (void)settings;
   (void)eng::typeOf<TruckCamera>();
+  (void)eng::typeOf<HudReadout>();
+  (void)eng::typeOf<LevelQuality>();
+  (void)eng::typeOf<CompleteReadout>();
   (void)eng::typeOf<SandboxCruise>();
   (void)eng::typeOf<EngineSound>();
   (void)eng::typeOf<art::TruckWheels>();

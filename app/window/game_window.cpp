@@ -7,6 +7,8 @@
 #include <chrono>
 #include <iostream>
 
+#include "app/scenario/extensions.h"
+#include "app/scenario/runner.h"
 #include "app/session.h"
 #include "app/window/player_driver.h"
 #include "app/window/sdl_audio.h"
@@ -16,6 +18,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui_input.h"
+#include "platform/ads/ad_platform.h"
 
 namespace app {
 
@@ -226,6 +229,9 @@ int runWindow(const Options& opts) {
     auto now = std::chrono::steady_clock::now();
     float dt = std::chrono::duration<float>(now - last).count();
     last = now;
+    // A full-screen ad covers the game: as on a phone, the game waits behind it.
+    const ads::AdPlatform* ads = ads::AdPlatform::of(w);
+    w.setSuspended(ads && ads->overlay().fullScreen.has_value());
     w.step(dt);
     win.render(w);
     win.present();
@@ -247,6 +253,19 @@ int runScreenshot(const Options& opts) {
   if (!pickScene(w, opts, scene)) return 2;
   w.loadSceneNow(scene);
   long frames = opts.frames >= 0 ? opts.frames : 60;
+  if (!opts.script.empty()) {
+    // A script brings the scene to the state to show (a panel open, a level driven).
+    std::string error;
+    auto script = scenario::loadScript(opts.script, &error);
+    if (!script) {
+      std::cerr << error << "\n";
+      return 2;
+    }
+    scenario::registerExtensions();
+    scenario::Runner runner(w, std::cout);
+    if (int rc = runner.run(*script); rc != 0) return rc;
+    frames = opts.frames >= 0 ? opts.frames : 1;
+  }
   for (long i = 0; i < frames; ++i) {
     win.pumpEvents(w);
     w.step(1.0f / 60.0f);

@@ -18,9 +18,13 @@ void PlayerDriver::apply(eng::World& w, const GamepadState& pad) {
   bool hand = in.keyHeld("space") || pad.handbrake;
   platform::VehicleControls c;
   c.throttle = std::clamp(up - down + pad.throttle - pad.brake, -1.0f, 1.0f);
-  c.steer = std::clamp(right - left + pad.steer, -1.0f, 1.0f);
+  bool gas = c.throttle > 0;
+  if (gas && !wasGas_ && truck->engineState() == platform::EngineState::Stopped) truck->toggleEngine();
+  wasGas_ = gas;
+  float keys = ramp_.step(right - left, truck->speedKmh(), w.time().unscaledDeltaTime);
+  c.steer = std::clamp(keys + pad.steer, -1.0f, 1.0f);
   c.handbrake = hand;
-  bool driving = c.throttle != 0 || c.steer != 0 || hand;
+  bool driving = c.throttle != 0 || c.steer != 0 || hand || right - left != 0;
   if (driving || wasDriving_) {
     truck->setControls(c);
     // Keys and the stick steer in every mode: they stand in for the device tilt and

@@ -55,6 +55,8 @@ uint32_t mul(uint32_t a, uint32_t b) {
   return out;
 }
 
+constexpr uint32_t kBackdropColour = 0x05080ca8;
+
 }  // namespace
 
 bool UiRenderer::init(std::string* error, std::string* note) {
@@ -197,7 +199,15 @@ void UiRenderer::render(eng::World& world, const eng::UiInputSystem* input, GlRe
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   currentSprite_ = gl.whiteTexture();
   float s = frame_.scale;
+  // Only the topmost card dims what is under it: stacked cards do not darken twice.
+  const eng::UiNode* dim = nullptr;
+  for (const eng::UiNode& n : frame_.nodes)
+    if (n.backdrop) dim = &n;
   for (const eng::UiNode& n : frame_.nodes) {
+    if (n.backdrop) {
+      if (&n == dim) quad(n.rect, kBackdropColour, 0, 0);
+      continue;
+    }
     eng::ButtonLook look = eng::ButtonLook::Normal;
     if (n.owner) look = eng::buttonLook(*n.owner, input && input->isPressed(n.owner));
     // Panels that fill the screen keep square corners; buttons and boxes are rounded.

@@ -1,5 +1,6 @@
 #include "content/art/ui_sprites.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -27,7 +28,8 @@ float arrow(float x, float y, float dir) {
 
 void icon(const std::string& name, const std::function<float(float, float)>& sdf) {
   auto tex = kit::texture(name, kSize, kSize, [&](int px, int py) {
-    float x = (float(px) + 0.5f) / kSize * 2 - 1, y = 1 - (float(py) + 0.5f) / kSize * 2;
+    // Row 0 is the bottom of the picture on screen: y grows with the row.
+    float x = (float(px) + 0.5f) / kSize * 2 - 1, y = (float(py) + 0.5f) / kSize * 2 - 1;
     float d = sdf(x, y);
     float a = eng::clamp01(0.5f - d * kSize / 2);
     return eng::Color{1, 1, 1, a};
@@ -64,11 +66,50 @@ void registerUiSprites() {
     float mark = box(x, y, 0.1f, 0.38f);
     return std::min(std::min(rim, mark), circle(x, y, 0.9f) > 0 ? 1.0f : 1.0f);
   });
-  icon("icon_lock", [](float x, float y) {
-    float body = box(x, y + 0.25f, 0.55f, 0.4f) - 0.05f;
-    float shackle = std::max(std::fabs(circle(x, y - 0.2f, 0.35f)) - 0.09f, -(y - 0.2f));
-    float hole = circle(x, y + 0.2f, 0.1f);
-    return std::max(std::min(body, std::max(shackle, y - 0.25f > 0 ? 1.0f : -1.0f) ), -hole);
+  icon("icon_lock", [](float x, float y) {  // a padlock: body below, shackle arch above
+    float body = box(x, y + 0.3f, 0.58f, 0.42f) - 0.06f;
+    float arch = std::fabs(circle(x, y - 0.15f, 0.36f)) - 0.1f;
+    float shackle = std::max(arch, -(y - 0.15f));  // upper half of the ring
+    float legs = std::min(box(x - 0.36f, y - 0.05f, 0.1f, 0.12f), box(x + 0.36f, y - 0.05f, 0.1f, 0.12f));
+    float hole = std::min(circle(x, y + 0.22f, 0.12f), box(x, y + 0.4f, 0.05f, 0.16f));
+    return std::max(std::min({body, shackle, legs}), -hole);
+  });
+  icon("icon_star", [](float x, float y) {  // five points, outer radius 0.9, inner 0.4
+    const float k1x = 0.809017f, k1y = -0.587785f, r = 0.9f, rf = 0.45f;
+    x = std::fabs(x);
+    float d1 = std::max(k1x * x + k1y * y, 0.0f);
+    x -= 2 * d1 * k1x, y -= 2 * d1 * k1y;
+    float d2 = std::max(-k1x * x + k1y * y, 0.0f);
+    x -= 2 * d2 * -k1x, y -= 2 * d2 * k1y;
+    x = std::fabs(x);
+    y -= r;
+    float bax = rf * -k1y, bay = rf * k1x - 1;
+    float h = std::clamp((x * bax + y * bay) / (bax * bax + bay * bay), 0.0f, r);
+    float dx = x - bax * h, dy = y - bay * h;
+    return std::sqrt(dx * dx + dy * dy) * (y * bax - x * bay > 0 ? 1.0f : -1.0f);
+  });
+  icon("icon_home", [](float x, float y) {  // a house: roof and body with a door
+    float roof = std::max(std::fabs(x) * 0.9f + (y - 0.75f), -(y - 0.05f));
+    float body = box(x, y + 0.3f, 0.5f, 0.38f);
+    float door = box(x, y + 0.45f, 0.13f, 0.24f);
+    return std::max(std::min(roof, body), -door);
+  });
+  icon("icon_restart", [](float x, float y) {  // an open ring with an arrow head
+    float ring = std::fabs(circle(x, y, 0.55f)) - 0.11f;
+    float gap = box(x - 0.25f, y - 0.45f, 0.25f, 0.3f);
+    float head = std::max({-(x + 0.0f), x - 0.42f + std::fabs(y - 0.55f) * 1.1f - 0.0f, std::fabs(y - 0.55f) - 0.3f});
+    return std::min(std::max(ring, -gap), head);
+  });
+  icon("icon_sound", [](float x, float y) {  // a speaker with one wave
+    float body = box(x + 0.5f, y, 0.16f, 0.2f);
+    float cone = std::max({x - 0.05f, -0.36f - x, std::fabs(y) - (0.2f + (x + 0.36f) * 0.8f)});
+    float wave = std::max(std::fabs(circle(x + 0.05f, y, 0.55f)) - 0.08f, 0.25f - x);
+    return std::min({body, cone, wave});
+  });
+  icon("icon_settings", [](float x, float y) {  // a gear
+    float a = std::atan2(y, x), r = std::sqrt(x * x + y * y);
+    float teeth = 0.62f + 0.14f * (std::cos(a * 8) > 0.3f ? 1.0f : 0.0f);
+    return std::max(r - teeth, -(r - 0.25f));
   });
   icon("icon_camera", [](float x, float y) {
     float body = box(x, y + 0.05f, 0.7f, 0.45f) - 0.06f;

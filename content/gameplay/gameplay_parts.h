@@ -43,6 +43,8 @@ constexpr int kTruckCount = 5;
 
 // Canvas and panels, wired into the controller and the countdown.
 void buildUi(eng::World& world, eng::Object& controller, Manager& manager, LevelTimer& timer);
+// The HUD's camera button cycles the views of the driving camera.
+void bindCameraButton(eng::World& world);
 
 // LevelsData, playerpositions and RespawnPoints with 30 children each.
 void buildLevels(eng::World& world, Manager& manager, const Trucks& trucks);

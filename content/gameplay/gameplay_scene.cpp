@@ -31,6 +31,7 @@ void buildGameplayScene(eng::World& w) {
   buildUi(w, gc, m, timer);
 
   WorldLook look = buildWorld(w);
+  bindCameraButton(w);
   m.env = {look.envSummer, look.envWinter};
   m.RoadMaterial = look.roadMaterials;
   m.NewTextures = look.roadTextures;

@@ -1,7 +1,12 @@
 // The gameplay scene's canvas: the driving HUD and every panel the controller switches.
 // Buttons call the controller's operations by name.
+#include <algorithm>
+
 #include "content/gameplay/gameplay_parts.h"
+#include "content/gameplay/hud_readout.h"
+#include "content/gameplay/result_readout.h"
 #include "content/presentation/touch_controls.h"
+#include "content/presentation/truck_camera.h"
 #include "content/ui_kit.h"
 #include "engine/core/world.h"
 #include "engine/ui/rect_transform.h"
@@ -14,21 +19,34 @@
 namespace content::gameplay {
 namespace {
 
+namespace look = ui_kit::look;
+
+// Cards of the gameplay panels, in reference px; wide enough for four buttons in a row.
+constexpr eng::Vec2 kCardSize{900, 440};
+
 struct Ui {
   eng::World& w;
   eng::Object& controller;
 
-  eng::Object& panel(const char* name, eng::Object* parent, bool shown) {
+  // A dialog card over the dimmed level.
+  eng::Object& panel(const char* name, eng::Object* parent, bool shown, eng::Vec2 size = kCardSize) {
+    eng::Object& p = ui_kit::card(w, name, parent, shown);
+    p.get<eng::RectTransform>()->place({0.5f, 0.5f}, {0, 0}, size);
+    return p;
+  }
+  // A full-screen wait (loading, unloading): the level shows dimmed behind its text.
+  eng::Object& screen(const char* name, eng::Object* parent, bool shown) {
     eng::Object& p = w.create(name, parent);
     p.add<eng::RectTransform>().stretch();
     p.add<eng::Image>().color = 0x000000a0;
     p.setActive(shown);
     return p;
   }
-  eng::Text& text(const char* name, eng::Object& parent, const std::string& s, float size = 24) {
+  // A text in the upper part of a card (or `box`, where given); a button's label fills it.
+  eng::Text& text(const char* name, eng::Object& parent, const std::string& s, float size = look::kBody,
+                  eng::Vec2 at = {0.5f, 0.78f}, eng::Vec2 box = {kCardSize.x - 80, 70}) {
     eng::Object& o = w.create(name, &parent);
-    if (parent.get<eng::Button>() == nullptr)  // a button's label fills the button
-      o.add<eng::RectTransform>().place({0.5f, 0.72f}, {0, 0}, {1000, 90});
+    if (parent.get<eng::Button>() == nullptr) o.add<eng::RectTransform>().place(at, {0, 0}, box);
     auto& t = o.add<eng::Text>();
     t.text = s;
     t.fontSize = size;
@@ -37,7 +55,7 @@ struct Ui {
   eng::Button& button(const char* name, eng::Object& parent, const char* label, const char* method, eng::Value arg = {}) {
     eng::Object& b = w.create(name, &parent);
     b.add<eng::RectTransform>();
-    b.add<eng::Image>().color = 0x2d6cdfff;
+    b.add<eng::Image>().color = look::kButton;
     auto& btn = b.add<eng::Button>();
     btn.addListener(&controller, "Manager", method, std::move(arg));
     text("Label", b, label, 22);
@@ -45,15 +63,18 @@ struct Ui {
   }
 };
 
-// The buttons of a panel side by side, centred in its lower half.
+// The buttons of a card side by side along its bottom, always inside the card.
 void row(eng::Object& panel) {
   std::vector<eng::RectTransform*> buttons;
   for (eng::Object* c : panel.children())
     if (c->get<eng::Button>()) buttons.push_back(c->get<eng::RectTransform>());
-  const float width = 260, gap = 30;
-  float x = -(float(buttons.size()) * (width + gap) - gap) / 2 + width / 2;
+  if (buttons.empty()) return;
+  const float cardW = panel.get<eng::RectTransform>()->sizeDelta.x, gap = 30, n = float(buttons.size());
+  const float width = std::min(240.0f, (cardW - 60 - gap * (n - 1)) / n);
+  float x = -(n * (width + gap) - gap) / 2 + width / 2;
   for (auto* rt : buttons) {
-    rt->place({0.5f, 0.35f}, {x, 0}, {width, 90});
+    rt->place({0.5f, 0}, {x, 40}, {width, 84});
+    rt->pivot = {0.5f, 0};
     x += width + gap;
   }
 }
@@ -75,23 +96,24 @@ eng::Button& holdButton(eng::World& w, const char* name, eng::Object& parent, co
 }
 
 // The on-screen controls of the three steering modes (pedals always; left and right
-// buttons, or the wheel).
+// buttons, or the wheel). Thumb zones: steering bottom-left, pedals bottom-right, with
+// the engine and the speed above the pedals; the truck and the road stay clear between.
 void buildDrivingControls(eng::World& w, eng::Object& hud) {
   eng::Object& controls = w.create("DrivingControls", &hud);
   controls.add<eng::RectTransform>().stretch();
   auto& drive = controls.add<TouchDriveControls>();
-  drive.gas = &holdButton(w, "GasPedal", controls, "GAS", {1, 0}, {-120, 140}, {150, 200}, 0x2f9e55d0);
-  drive.brake = &holdButton(w, "BrakePedal", controls, "BRAKE", {1, 0}, {-300, 110}, {150, 140}, 0xb8453bd0);
+  drive.gas = &holdButton(w, "GasPedal", controls, "GAS", {1, 0}, {-40, 40}, {150, 220}, 0x2f9e55d0);
+  drive.brake = &holdButton(w, "BrakePedal", controls, "BRAKE", {1, 0}, {-215, 40}, {150, 150}, 0xb8453bd0);
   eng::Object& steer = w.create("SteerButtons", &controls);
   steer.add<eng::RectTransform>().stretch();
-  drive.left = &holdButton(w, "LeftButton", steer, "<", {0, 0}, {120, 120}, {170, 170}, 0x2d6cdfd0);
-  drive.right = &holdButton(w, "RightButton", steer, ">", {0, 0}, {320, 120}, {170, 170}, 0x2d6cdfd0);
+  drive.left = &holdButton(w, "LeftButton", steer, "<", {0, 0}, {40, 40}, {170, 170}, 0x2d6cdfd0);
+  drive.right = &holdButton(w, "RightButton", steer, ">", {0, 0}, {235, 40}, {170, 170}, 0x2d6cdfd0);
   drive.steerButtons = &steer;
   eng::Object& wheel = w.create("SteeringWheel", &controls);
-  wheel.add<eng::RectTransform>().place({0, 0}, {210, 200}, {300, 300});
+  wheel.add<eng::RectTransform>().place({0, 0}, {40, 40}, {280, 280});
   wheel.add<eng::Image>().color = 0x30343cd0;
   eng::Object& knob = w.create("Knob", &wheel);
-  knob.add<eng::RectTransform>().place({0.5f, 0.5f}, {0, 114}, {56, 56});
+  knob.add<eng::RectTransform>().place({0.5f, 0.5f}, {0, 106}, {56, 56});
   knob.get<eng::RectTransform>()->raycastTarget = false;
   knob.add<eng::Image>().color = 0xf0c828ff;
   wheel.setActive(false);
@@ -99,32 +121,60 @@ void buildDrivingControls(eng::World& w, eng::Object& hud) {
   drive.wheelKnob = &knob;
 }
 
+// The driving HUD. The top-left corner is the level banner's; the top centre and the top
+// right are the route arrow's and the minimap's, so the countdown and the buttons sit
+// just below the banner and left of the minimap.
+void buildHud(Ui& ui, eng::Object& canvas, Manager& m, LevelTimer& timer) {
+  eng::World& w = ui.w;
+  eng::Object& hud = w.create("GamePlayPanel", &canvas);
+  hud.add<eng::RectTransform>().stretch();
+  timer.TimeText = &ui.text("TimeText", hud, "0:0", 40, {0, 1}, {200, 60});
+  timer.TimeText->object().get<eng::RectTransform>()->anchoredPosition = {20, -120};
+  corner(ui.button("PauseButton", hud, "", "OnClickPause"), {1, 1}, {-40, -250}, {88, 88});
+  ui_kit::icon(w, "Icon", hud.findChild("PauseButton"), "icon_pause");
+  eng::Object& camera = w.create("CameraButton", &hud);
+  camera.add<eng::RectTransform>().place({1, 1}, {-140, -250}, {88, 88});
+  camera.add<eng::Image>().color = look::kButton;
+  camera.add<eng::Button>();
+  ui_kit::icon(w, "Icon", &camera, "icon_camera");
+  m.EngineOnOff = {sprite("engine_on", 0x3fbf5fff), sprite("engine_off", 0xbf3f3fff)};
+  eng::Button& engine = ui.button("EngineButton", hud, "ENGINE ON", "EngineStartStop");
+  corner(engine, {1, 0}, {-385, 40}, {180, 72});
+  engine.object().get<eng::Image>()->sprite = m.EngineOnOff[0];
+  m.EngineButton = &engine;
+  eng::Text& speed = ui.text("SpeedText", hud, "0 km/h", look::kHeading, {1, 0}, {150, 56});
+  speed.object().get<eng::RectTransform>()->anchoredPosition = {-215, 200};
+  auto& readout = hud.add<HudReadout>();
+  readout.speedText = &speed;
+  readout.engineText = engine.object().child(0)->get<eng::Text>();
+  corner(ui.button("SteeringButton", hud, "STEERING", "OnClickControl"), {0, 1}, {20, -190}, {200, 64});
+  buildDrivingControls(w, hud);
+  m.GamePlayPanel = &hud;
+}
+
 }  // namespace
+
+void bindCameraButton(eng::World& w) {
+  auto cams = w.findObjectsOfType<TruckCamera>(true);
+  if (cams.empty()) return;
+  eng::Object& camera = cams.front()->object();
+  for (eng::Object* root : w.roots())
+    if (root->name() == "Canvas")
+      if (eng::Object* hud = root->findChild("GamePlayPanel"))
+        if (eng::Object* b = hud->findChild("CameraButton"))
+          if (auto* button = b->get<eng::Button>()) button->addListener(&camera, "TruckCamera", "NextView");
+}
 
 void buildUi(eng::World& w, eng::Object& controller, Manager& m, LevelTimer& timer) {
   Ui ui{w, controller};
   eng::Object& canvas = w.create("Canvas");
-
-  // Driving HUD: the countdown, pause, engine and steering choice.
-  eng::Object& hud = w.create("GamePlayPanel", &canvas);
-  hud.add<eng::RectTransform>().stretch();
-  timer.TimeText = &ui.text("TimeText", hud, "0:0", 36);
-  timer.TimeText->object().get<eng::RectTransform>()->place({0.5f, 1}, {0, -60}, {240, 70});
-  corner(ui.button("PauseButton", hud, "II", "OnClickPause"), {1, 1}, {-70, -70}, {100, 100});
-  m.EngineOnOff = {sprite("engine_on", 0x3fbf5fff), sprite("engine_off", 0xbf3f3fff)};
-  eng::Button& engine = ui.button("EngineButton", hud, "ENGINE", "EngineStartStop");
-  corner(engine, {1, 0}, {-110, 330}, {180, 90});
-  engine.object().get<eng::Image>()->sprite = m.EngineOnOff[0];
-  m.EngineButton = &engine;
-  corner(ui.button("SteeringButton", hud, "STEERING", "OnClickControl"), {0, 1}, {130, -200}, {220, 80});
-  buildDrivingControls(w, hud);
-  m.GamePlayPanel = &hud;
+  buildHud(ui, canvas, m, timer);
 
   eng::Object& pause = ui.panel("PausePanel", &canvas, false);
-  ui.text("Title", pause, "PAUSED", 40);
+  ui.text("Title", pause, "PAUSED", look::kTitle);
   ui.button("ResumeButton", pause, "RESUME", "OnClickResume");
-  ui.button("RestartButton", pause, "RESTART", "OnClickRestart");
-  ui.button("HomeButton", pause, "HOME", "OnClickHome");
+  ui_kit::withIcon(w, ui.button("RestartButton", pause, "RESTART", "OnClickRestart"), "icon_restart");
+  ui_kit::withIcon(w, ui.button("HomeButton", pause, "HOME", "OnClickHome"), "icon_home");
   row(pause);
   m.PausePanel = &pause;
 
@@ -135,18 +185,29 @@ void buildUi(eng::World& w, eng::Object& controller, Manager& m, LevelTimer& tim
   row(video);
   m.WatchVideoPanel = &video;
 
+  // A generous text box: the level's briefing may run to several lines.
   eng::Object& brief = ui.panel("LevelDescriptionPanel", &canvas, false);
-  ui.text("Title", brief, "Pick up the cargo and deliver it before the time runs out.");
+  ui.text("Title", brief, "Pick up the cargo and deliver it before the time runs out.", look::kBody, {0.5f, 0.64f},
+          {kCardSize.x - 80, 200});
   ui.button("PlayButton", brief, "PLAY", "showGameplay");
   row(brief);
   m.levelDescriptionPanel = &brief;
 
-  eng::Object& complete = ui.panel("LevelCompletePanel", &canvas, false);
-  ui.text("Title", complete, "LEVEL COMPLETE", 40);
-  ui.text("Reward", complete, "+500").object().get<eng::RectTransform>()->place({0.5f, 0.58f}, {0, 0}, {400, 70});
+  eng::Object& complete = ui.panel("LevelCompletePanel", &canvas, false, {1000, 440});
+  ui.text("Title", complete, "LEVEL COMPLETE", look::kTitle, {0.5f, 0.84f});
+  ui.text("Reward", complete, "+500", look::kHeading, {0.5f, 0.49f}, {400, 50});
+  auto& record = complete.add<CompleteReadout>();
+  eng::Object& stars = w.create("Stars", &complete);
+  stars.add<eng::RectTransform>().place({0.5f, 0.65f}, {0, 0}, {204, 64});
+  for (int i = 0; i < 3; ++i) {
+    eng::Image& star = ui_kit::icon(w, "Star" + std::to_string(i + 1), &stars, "icon_star", CompleteReadout::kMissed);
+    star.object().get<eng::RectTransform>()->place({0.5f, 0.5f}, {float(i - 1) * 70, 0}, {64, 64});
+    record.stars.push_back(&star);
+  }
+  record.timeText = &ui.text("TimeText", complete, "", look::kSmall + 2, {0.5f, 0.37f}, {900, 36});
   ui.button("NextButton", complete, "NEXT", "OnClickNext");
-  ui.button("RestartButton", complete, "RESTART", "OnClickRestart");
-  ui.button("HomeButton", complete, "HOME", "OnClickHome");
+  ui_kit::withIcon(w, ui.button("RestartButton", complete, "RESTART", "OnClickRestart"), "icon_restart");
+  ui_kit::withIcon(w, ui.button("HomeButton", complete, "HOME", "OnClickHome"), "icon_home");
   ui.button("UnlockLevelsButton", complete, "UNLOCK ALL LEVELS", "UnLockAllLevels");
   row(complete);
   m.levelCompletePanel = &complete;
@@ -154,21 +215,23 @@ void buildUi(eng::World& w, eng::Object& controller, Manager& m, LevelTimer& tim
   // The first child is the respawn button.
   eng::Object& failed = ui.panel("LevelFailedPanel", &canvas, false);
   ui.button("RespawnButton", failed, "CONTINUE", "Respawnplayer");
-  ui.text("Title", failed, "LEVEL FAILED", 40);
-  ui.button("RestartButton", failed, "RESTART", "OnClickRestart");
-  ui.button("HomeButton", failed, "HOME", "OnClickHome");
+  ui.text("Title", failed, "LEVEL FAILED", look::kTitle);
+  m.FailReasonText = &ui.text("Reason", failed, "", look::kBody, {0.5f, 0.58f}, {kCardSize.x - 80, 60});
+  ui_kit::withIcon(w, ui.button("RestartButton", failed, "RESTART", "OnClickRestart"), "icon_restart");
+  ui_kit::withIcon(w, ui.button("HomeButton", failed, "HOME", "OnClickHome"), "icon_home");
   row(failed);
   m.levelFailedPanel = &failed;
 
   eng::Object& timeEnd = ui.panel("TimeEndPanel", &canvas, false);
-  ui.text("Title", timeEnd, "TIME IS UP", 40);
-  ui.button("RestartButton", timeEnd, "RESTART", "OnClickRestart");
-  ui.button("HomeButton", timeEnd, "HOME", "OnClickHome");
+  ui.text("Title", timeEnd, "LEVEL FAILED", look::kTitle);
+  ui.text("Reason", timeEnd, "Time is up", look::kBody, {0.5f, 0.58f}, {kCardSize.x - 80, 60});
+  ui_kit::withIcon(w, ui.button("RestartButton", timeEnd, "RESTART", "OnClickRestart"), "icon_restart");
+  ui_kit::withIcon(w, ui.button("HomeButton", timeEnd, "HOME", "OnClickHome"), "icon_home");
   row(timeEnd);
   m.levelFailedPanelForTimeEnd = &timeEnd;
 
-  eng::Object& loading = ui.panel("LoadingPanel", &canvas, false);
-  ui.text("Title", loading, "LOADING...", 36);
+  eng::Object& loading = ui.screen("LoadingPanel", &canvas, false);
+  ui.text("Title", loading, "LOADING...", 36, {0.5f, 0.5f}, {600, 80});
   m.loadingPanel = &loading;
 
   eng::Object& control = ui.panel("ControlPanel", &canvas, false);
@@ -181,19 +244,21 @@ void buildUi(eng::World& w, eng::Object& controller, Manager& m, LevelTimer& tim
 
   // The first level greets the player with a short briefing.
   eng::Object& message = ui.panel("LoadingText", &canvas, SelectLevel::CurrentLevel == 1);
-  ui.text("Message", message, "Drive to the loading yard, take the cargo and deliver it before the time runs out.");
+  ui.text("Message", message, "Drive to the loading yard, take the cargo and deliver it before the time runs out.",
+          look::kBody, {0.5f, 0.64f}, {kCardSize.x - 80, 200});
   ui.button("OkButton", message, "OK", "OnClickOK");
   row(message);
   m.LoadingText = &message;
 
   eng::Object& message1 = ui.panel("LoadingText1", &canvas, false);
-  ui.text("Message", message1, "Cargo delivered! Park the truck at the finish line.");
+  ui.text("Message", message1, "Cargo delivered! Park the truck at the finish line.", look::kBody, {0.5f, 0.64f},
+          {kCardSize.x - 80, 200});
   ui.button("OkButton", message1, "OK", "OnClickOK");
   row(message1);
   m.LoadingText1 = &message1;
 
-  eng::Object& unloading = ui.panel("Truckunloading", &canvas, false);
-  ui.text("Title", unloading, "UNLOADING...", 36);
+  eng::Object& unloading = ui.screen("Truckunloading", &canvas, false);
+  ui.text("Title", unloading, "UNLOADING...", 36, {0.5f, 0.72f}, {600, 80});
   m.Truckunloading = &unloading;
 
   eng::Object& rate = ui.panel("RateUsPannel", &canvas, false);

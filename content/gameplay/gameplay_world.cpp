@@ -5,6 +5,7 @@
 #include "content/art/art.h"
 #include "content/gameplay/gameplay_parts.h"
 #include "content/gameplay/level_data.h"
+#include "content/gameplay/level_quality.h"
 #include "content/presentation/truck_camera.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
@@ -211,6 +212,9 @@ WorldLook buildWorld(eng::World& w) {
   eng::Object& cam = w.create("MainCamera");
   cam.add<eng::Camera>().farClip = 600;
   cam.add<TruckCamera>();  // follows whichever truck is tagged "Player", respawns included
+  auto& quality = cam.add<LevelQuality>();
+  quality.cam = cam.get<eng::Camera>();
+  quality.sun = sun.get<eng::Light>();
 
   // The terrain carries the collider; each look draws it with its own ground.
   const TerrainData& t = terrain();

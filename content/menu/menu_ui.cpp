@@ -1,8 +1,11 @@
 // The menu's 2D panels and the references the controller's components keep to them.
 // Layout (positions, sizes) is the window's business; this file only builds the tree.
 #include "content/menu/menu_scene.h"
+#include "content/menu/level_stars.h"
 #include "content/menu/lock_icon.h"
 #include "content/menu/menu_settings.h"
+#include "content/menu/settings_readout.h"
+#include "content/menu/store_badge.h"
 #include "content/ui_kit.h"
 #include "engine/ui/rect_transform.h"
 #include "game/menu/MenuScene.h"
@@ -41,17 +44,20 @@ struct Ctx {
                            const std::string& method, eng::Value arg = {}) {
     return button(w, name, &parent, label, &controller, kStore, method, std::move(arg));
   }
-  void balanceText(eng::Object& parent) { store.TotalCash.push_back(&text(w, "Coins", &parent, "0")); }
+  void balanceText(eng::Object& parent) {
+    store.TotalCash.push_back(&text(w, "Coins", &parent, "0", look::kHeading));
+    icon(w, "CoinIcon", &parent, "icon_coin", 0xffc83cff);
+  }
 };
 
 void mainMenu(Ctx& c, eng::Object& canvas) {
   eng::Object& p = panel(c.w, "MenuPanel", &canvas);
   c.menu.MenuPanel = &p;
-  text(c.w, "Title", &p, "HAULROAD", 48);
+  text(c.w, "Title", &p, "HAULROAD", 64);
   c.balanceText(p);
-  c.menuButton("PlayButton", p, "PLAY", "OnclickPlay");
+  c.menuButton("PlayButton", p, "PLAY", "OnclickPlay").object().get<eng::Image>()->color = look::kPrimary;
   c.menuButton("StoreButton", p, "STORE", "OnclickStore");
-  c.menuButton("SettingButton", p, "SETTINGS", "OnClickSetting");
+  withIcon(c.w, c.menuButton("SettingButton", p, "SETTINGS", "OnClickSetting"), "icon_settings");
   c.menuButton("ShopButton", p, "SHOP", "OnClickShop");
   c.menuButton("FreeCashButton", p, "FREE COINS", "FreeCash");
   eng::Button& daily = c.storeButton("DailyRewardButton", p, "DAILY REWARD", "DailyReward");
@@ -71,7 +77,7 @@ void mainMenu(Ctx& c, eng::Object& canvas) {
 }
 
 void settings(Ctx& c, eng::Object& canvas) {
-  eng::Object& p = panel(c.w, "SettingPanel", &canvas, false);
+  eng::Object& p = card(c.w, "SettingPanel", &canvas, false);
   c.menu.SettingPanel = &p;
   text(c.w, "Title", &p, "SETTINGS", 36);
   eng::Button& sound = c.menuButton("MusicButton", p, "SOUND", "music");
@@ -81,12 +87,19 @@ void settings(Ctx& c, eng::Object& canvas) {
   // Graphics quality: the three levels that change light, shadows and distances.
   auto& quality = c.controller.add<QualitySelector>();
   const std::pair<const char*, int> levels[] = {{"LOW", 0}, {"MEDIUM", 2}, {"HIGH", 4}};
-  for (auto [label, q] : levels)
-    button(c.w, std::string("Quality") + label, &p, label, &c.controller, kQuality, "SetQualityLevel", q);
+  auto& readout = p.add<SettingsReadout>();
+  readout.soundLabel = sound.object().child(0)->get<eng::Text>();
+  withIcon(c.w, sound, "icon_sound");
+  text(c.w, "QualityTitle", &p, "GRAPHICS", look::kSmall).color = look::kTextDim;
+  for (auto [label, q] : levels) {
+    eng::Button& b = button(c.w, std::string("Quality") + label, &p, label, &c.controller, kQuality, "SetQualityLevel", q);
+    readout.qualityButtons.push_back(b.object().get<eng::Image>());
+    readout.qualityLevels.push_back(q);
+  }
   c.menuButton("BackButton", p, "BACK", "ShowMenu");
 
   // Offered once, on the first run; choosing a level closes it.
-  eng::Object& dialog = panel(c.w, "QualityDialog", &canvas, false);
+  eng::Object& dialog = card(c.w, "QualityDialog", &canvas, false);
   text(c.w, "Message", &dialog, "Choose the graphics quality", 30);
   for (auto [label, q] : levels)
     button(c.w, std::string("Quality") + label, &dialog, label, &c.controller, kQuality, "SetQualityLevel", q);
@@ -94,7 +107,7 @@ void settings(Ctx& c, eng::Object& canvas) {
 }
 
 void quitDialog(Ctx& c, eng::Object& canvas) {
-  eng::Object& p = panel(c.w, "QuitPanel", &canvas, false);
+  eng::Object& p = card(c.w, "QuitPanel", &canvas, false);
   c.menu.QuitPanel = &p;
   text(c.w, "Question", &p, "Do you want to quit?");
   c.menuButton("YesButton", p, "YES", "OnClickYES");
@@ -117,6 +130,19 @@ eng::Object& levelButton(Ctx& c, eng::Object& list, int i, int level, const eng:
   lock.get<eng::RectTransform>()->raycastTarget = false;
   lock.add<eng::Image>().sprite = std::make_shared<eng::Sprite>(eng::Sprite{"icon_lock", 0xc8ccd4ff});
   b.add<LockIcon>().icon = &lock;
+  // The best stars won, under the number.
+  auto& record = b.add<LevelStars>();
+  record.level = level;
+  eng::Object& row = c.w.create("Stars", &b);
+  row.add<eng::RectTransform>().place({0.5f, 0}, {0, 8}, {120, 34});
+  row.get<eng::RectTransform>()->raycastTarget = false;
+  for (int k = 0; k < 3; ++k) {
+    eng::Image& star = icon(c.w, "Star" + std::to_string(k + 1), &row, "icon_star");
+    star.object().get<eng::RectTransform>()->place({0.5f, 0.5f}, {float(k - 1) * 38, 0}, {34, 34});
+    record.stars.push_back(&star);
+  }
+  row.setActive(false);
+  record.row = &row;
   return b;
 }
 
@@ -143,6 +169,7 @@ void levelSelection(Ctx& c, eng::Object& canvas) {
   lock.setTag("lockwinter");
   lock.add<eng::Image>().sprite = sprite("lock", 0x000000a0);
   c.storeButton("UnlockButton", lock, "UNLOCK " + offers::priceText(offers::Offer::WinterLock), "UnLockWinterlock");
+  icon(c.w, "LockIcon", &lock, "icon_lock", 0xffc83cff);
   s.WinterMode = &winter;
   s.winterLock = &lock;
   c.store.winterBtn = &c.storeButton("WinterOfferButton", modes, "ALL WINTER LEVELS " + offers::priceText(offers::Offer::WinterMode), "UnLockWinterMode").object();
@@ -168,7 +195,7 @@ void levelSelection(Ctx& c, eng::Object& canvas) {
   back.object().setActive(false);
   s.levelsButton = &back.object();
 
-  eng::Object& tips = panel(c.w, "TipsPanel", &p, false);
+  eng::Object& tips = card(c.w, "TipsPanel", &p, false);
   text(c.w, "Tip", &tips, "Deliver the cargo before the timer runs out");
   c.levelsButton("CloseButton", tips, "OK", "OnclickBackLevels");
   s.LoadingPanel1 = &tips;
@@ -193,9 +220,15 @@ void truckStore(Ctx& c, eng::Object& canvas) {
   s.btnBuy = &buyButton;
   s.NextImage = sprite("button_next", 0x40b060ff);
 
-  eng::Object& lock = c.w.create("LockImage", &p);
-  s.LockImage = &lock.add<eng::Image>();
-  s.LockImage->sprite = sprite("truck_lock", 0x000000a0);
+  // A locked truck wears a padlock; an owned one says so instead of a price of 0.
+  s.LockImage = &icon(c.w, "LockImage", &p, "icon_lock", 0xffc83cff);
+  auto& badge = p.add<StoreBadge>();
+  badge.lock = &s.LockImage->object();
+  badge.price = &s._PriceText->object();
+  badge.priceCoin = &icon(c.w, "PriceCoin", &p, "icon_coin", 0xffc83cff).object();
+  eng::Text& owned = text(c.w, "OwnedBadge", &p, "OWNED", look::kBody);
+  owned.color = 0x7ee08aff;
+  badge.owned = &owned.object();
 
   c.storeButton("BackButton", p, "BACK", "BackToMenu");
   s.alltrucksButoon = &c.storeButton("AllTrucksButton", p, "ALL TRUCKS " + offers::priceText(offers::Offer::AllTrucks), "UnlockAllTruckPanel").object();
@@ -214,8 +247,14 @@ void truckStore(Ctx& c, eng::Object& canvas) {
   drag.add<CameraDragger>().cm = s.Cam;
 
   eng::Object& dialogue = panel(c.w, "DialoguePanel", &p, false);
-  text(c.w, "Message", &dialogue, "");
+  dialogue.get<eng::Image>()->color = look::kCard;
+  eng::Text& message = text(c.w, "Message", &dialogue, "");
   s._DialoguePanel = &dialogue;
+  // Short of coins: the message points to the coin offers.
+  eng::Button& getCoins = c.menuButton("GetCoinsButton", dialogue, "GET COINS", "OnClickPurcaseCoins");
+  getCoins.object().get<eng::Image>()->color = look::kPrimary;
+  badge.message = &message;
+  badge.getCoins = &getCoins.object();
 }
 
 void overlays(Ctx& c, eng::Object& canvas) {
@@ -224,7 +263,7 @@ void overlays(Ctx& c, eng::Object& canvas) {
   c.menu.LoadingPanel = &loading;
   c.levels.LoadingPanel = &loading;
 
-  eng::Object& shop = panel(c.w, "ShopPanel", &canvas, false);
+  eng::Object& shop = card(c.w, "ShopPanel", &canvas, false);
   c.menu.ShopPanel = &shop;
   c.storeButton("FirstTwoTrucks", shop, "TRUCKS 1 + 2  " + offers::priceText(offers::Offer::FirstTwoTrucks), "UnLock1st2Trucks");
   c.storeButton("LastTwoTrucks", shop, "TRUCKS 3 + 4  " + offers::priceText(offers::Offer::LastTwoTrucks), "UnLocklast2Trucks");
@@ -232,40 +271,44 @@ void overlays(Ctx& c, eng::Object& canvas) {
   c.storeButton("WinterMode", shop, "WINTER LEVELS " + offers::priceText(offers::Offer::WinterMode), "UnLockWinterMode");
   c.menuButton("CloseButton", shop, "CLOSE", "OnClickNO");
 
-  eng::Object& poor = panel(c.w, "NotEnoughCoins", &canvas, false);
+  eng::Object& poor = card(c.w, "NotEnoughCoins", &canvas, false);
   c.menu.NotEnoughCoins = &poor;
   text(c.w, "Message", &poor, "Not enough coins");
   c.menuButton("GetCoinsButton", poor, "GET COINS", "OnClickPurcaseCoins");
   c.menuButton("CancelButton", poor, "CANCEL", "OnClickCancel");
 
-  eng::Object& congrats = panel(c.w, "CongratsPanel", &canvas, false);
+  eng::Object& congrats = card(c.w, "CongratsPanel", &canvas, false);
   c.menu.congratsPanel = &congrats;
   text(c.w, "Message", &congrats, "Congratulations! Unlocked.");
   c.menuButton("OkButton", congrats, "OK", "OnClickOK");
 
-  eng::Object& packs = panel(c.w, "PurchasePanel", &canvas, false);
+  eng::Object& packs = card(c.w, "PurchasePanel", &canvas, false);
   c.menu.PurchasePanel = &packs;
+  text(c.w, "Title", &packs, "COIN PACKS FOR VIDEOS", look::kHeading);
   auto& coinsPanel = packs.add<BuyCoins>();
   for (size_t i = 0; i < kCoinPacks.size(); ++i) {
     coinsPanel.videoPrice.push_back(kCoinPacks[i].videos);
     coinsPanel.reward.push_back(kCoinPacks[i].coins);
     eng::Button& b = button(c.w, "Pack" + std::to_string(i), &packs, std::to_string(kCoinPacks[i].coins) + " COINS",
                             &packs, "BuyCoins", "OnClickInApp", int(i));
-    coinsPanel.countDisplayer.push_back(&text(c.w, "Count", &b.object(), ""));
+    coinsPanel.countDisplayer.push_back(&text(c.w, "Count", &b.object(), "", look::kHeading));
+    // The count is the videos still to watch for this pack: say so.
+    text(c.w, "CountCaption", &b.object(), "VIDEOS TO WATCH", look::kSmall - 4).color = look::kTextDim;
+    icon(c.w, "CoinIcon", &b.object(), "icon_coin", 0xffc83cff);
   }
-  eng::Object& confirm = panel(c.w, "ConfirmationPanel", &packs, false);
+  eng::Object& confirm = card(c.w, "ConfirmationPanel", &packs, false);
   coinsPanel.confirmationPanel = &confirm;
   text(c.w, "Message", &confirm, "Watch a video towards this pack?");
   button(c.w, "WatchButton", &confirm, "WATCH", &packs, "BuyCoins", "WatchVideo");
   c.menuButton("CancelButton", packs, "CLOSE", "OnClickCancel");
 
-  eng::Object& trucks = panel(c.w, "ConfirmTrucks", &canvas, false);
+  eng::Object& trucks = card(c.w, "ConfirmTrucks", &canvas, false);
   c.menu.confermationForTrucks = &trucks;
   text(c.w, "Message", &trucks, "Unlock all trucks for " + offers::priceText(offers::Offer::AllTrucks) + " coins?");
   c.storeButton("YesButton", trucks, "YES", "UnlockAllTruck");
   c.menuButton("NoButton", trucks, "NO", "OnClickNO");
 
-  eng::Object& levels = panel(c.w, "ConfirmLevels", &canvas, false);
+  eng::Object& levels = card(c.w, "ConfirmLevels", &canvas, false);
   c.menu.confermationForLevels = &levels;
   text(c.w, "Message", &levels, "Unlock all levels for " + offers::priceText(offers::Offer::AllLevels) + " coins?");
   c.storeButton("YesButton", levels, "YES", "UnLockAllLevels");

@@ -33,11 +33,13 @@ void ensurePopupService(eng::World& w) {
 
   Popup complete;
   complete.popupName = "complete";
-  root.add<eng::RectTransform>().stretch();
-  eng::Object& p = panel(w, "CompletePopup", &root);
-  p.add<eng::RectTransform>().place({0.5f, 0.5f}, {0, 0}, {640, 360});
+  auto& layer = root.add<eng::RectTransform>().stretch();
+  layer.raycastTarget = false;
+  layer.sortOrder = kDialogLayer;
+  eng::Object& p = card(w, "CompletePopup", &root);
+  p.get<eng::RectTransform>()->place({0.5f, 0.5f}, {0, 0}, {640, 360});
   complete.panel = &p;
-  complete.heading = &text(w, "Heading", &p, "", 36);
+  complete.heading = &text(w, "Heading", &p, "", look::kHeading);
   complete.heading->object().add<eng::RectTransform>().place({0.5f, 1}, {0, -60}, {580, 60});
   complete.description = &text(w, "Description", &p, "");
   complete.description->object().add<eng::RectTransform>().place({0.5f, 0.5f}, {0, 10}, {580, 80});

@@ -23,7 +23,7 @@ namespace {
 
 const eng::UiNode* nodeOf(const eng::UiFrame& f, const eng::Object* o) {
   for (auto& n : f.nodes)
-    if (n.object == o) return &n;
+    if (n.object == o && !n.backdrop) return &n;
   return nullptr;
 }
 
@@ -85,9 +85,15 @@ void TouchDriveControls::update() {
 
   platform::VehicleControls c;
   c.throttle = held(gas) - held(brake);
-  float steer = mode == platform::SteeringMode::Wheel ? wheelAngle / kWheelLimit : held(right) - held(left);
+  bool gasDown = held(gas) > 0;
+  if (gasDown && !wasGas_ && truck->engineState() == platform::EngineState::Stopped) truck->toggleEngine();
+  wasGas_ = gasDown;
+  float pressed = held(right) - held(left);
+  float steer = mode == platform::SteeringMode::Wheel
+                    ? wheelAngle / kWheelLimit
+                    : ramp_.step(pressed, truck->speedKmh(), world().time().unscaledDeltaTime);
   c.steer = steer;
-  bool driving = c.throttle != 0 || steer != 0 || wheelFinger_ >= 0;
+  bool driving = c.throttle != 0 || steer != 0 || pressed != 0 || wheelFinger_ >= 0;
   // Only while a control is in use, so the keys and a gamepad still drive.
   if (driving || wasDriving_) {
     truck->setControls(c);

@@ -1,11 +1,13 @@
 // The on-screen driving controls of the three steering modes: pedals with left and right
 // buttons; pedals alone under tilt steering (the tilt comes from the device, or on a
 // desktop from a gamepad stick or the keys); pedals and a steering wheel that turns
-// under the finger. They write the truck's controls like every other driver.
+// under the finger. They write the truck's controls like every other driver. The left
+// and right buttons steer through a ramp; GAS with the engine off starts the engine.
 #pragma once
 
 #include "engine/core/object.h"
 #include "engine/ui/widgets.h"
+#include "platform/vehicle/steer_ramp.h"
 
 class TouchDriveControls : public eng::Component {
   HR_COMPONENT(TouchDriveControls)
@@ -26,4 +28,6 @@ class TouchDriveControls : public eng::Component {
   int wheelFinger_ = -1;
   float fingerAngle_ = 0;
   bool wasDriving_ = false;
+  bool wasGas_ = false;
+  platform::SteerRamp ramp_;
 };

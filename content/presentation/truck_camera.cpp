@@ -57,21 +57,31 @@ void TruckCamera::lateUpdate() {
   lastMode_ = mode;
   followed_ = truck;
   if (snap) yaw_ = truckYaw;
-  // Follow the heading with a lag, taking the short way round.
+  // Follow the heading with a little lag, taking the short way round, and never more
+  // than kMaxYawLag behind: the camera stays behind the truck in a tight turn instead of
+  // swinging out wide.
   float dy = std::remainder(truckYaw - yaw_, 2 * eng::kPi);
   yaw_ += dy * std::min(1.0f, dt * smoothing * 0.6f);
+  dy = std::remainder(truckYaw - yaw_, 2 * eng::kPi);
+  if (std::fabs(dy) > kMaxYawLag) yaw_ = truckYaw - std::copysign(kMaxYawLag, dy);
   eng::Vec3 dir{std::sin(yaw_), 0, std::cos(yaw_)};
+  // Look ahead along the heading, further the faster the truck goes.
+  float speed = 0;
+  if (auto* rb = truck->get<eng::RigidBody>()) speed = rb->velocity().length();
+  float ahead = 4.0f + std::min(speed * 0.5f, 10.0f);
 
   eng::Vec3 wantPos, wantLook;
   if (mode == Cab) {
-    wantPos = t.transformPoint({0, 2.9f, 3.2f});
-    wantLook = t.transformPoint({0, 2.4f, 30});
+    // Close over the back of the truck: its roof and load low in the frame, the road
+    // ahead above them.
+    wantPos = t.transformPoint({0, 5.2f, -6.5f});
+    wantLook = t.transformPoint({0, 2.0f, 16});
   } else if (mode == High) {
     wantPos = base - dir * (distance * 0.8f) + eng::Vec3{0, height * 3.2f, 0};
-    wantLook = base + dir * 6.0f;
+    wantLook = base + dir * (ahead + 2.0f);
   } else {
     wantPos = base - dir * distance + eng::Vec3{0, height, 0};
-    wantLook = base + eng::Vec3{0, lookHeight, 0} + dir * 4.0f;
+    wantLook = base + eng::Vec3{0, lookHeight, 0} + dir * ahead;
   }
   if (mode != Cab) {
     // Keep clear of the ground along the way, not only at the end point.

@@ -1,7 +1,7 @@
 // The driving camera: follows the player's truck (the first active object tagged
 // "Player", or `target`) smoothly from behind, never dipping below the ground, and cuts
-// to a new truck when the player's truck is replaced; the C key cycles chase, cab and
-// high views.
+// to a new truck when the player's truck is replaced; the C key and the HUD's camera
+// button cycle the chase, near and high views.
 #pragma once
 
 #include "engine/core/object.h"
@@ -17,6 +17,7 @@ class TruckCamera : public eng::Component {
   float distance = 13, height = 5.5f, lookHeight = 2.2f;
   float smoothing = 5;  // per second; higher follows more tightly
   float groundClearance = 1.2f;
+  static constexpr float kMaxYawLag = 0.45f;  // radians the chase view may trail the heading
 
   void NextView();
   void lateUpdate() override;

@@ -1,7 +1,10 @@
 #include "content/start/start_scene.h"
 
+#include <algorithm>
+
 #include "content/start/ad_config.h"
 #include "content/start/consent_popup.h"
+#include "content/ui_kit.h"
 #include "engine/core/world.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/widgets.h"
@@ -12,7 +15,9 @@
 namespace content {
 namespace {
 
-constexpr uint32_t kStatusColour = 0xffd24aff;  // until initialisation turns it white
+// Small and dim in a corner: the ad set-up's status line is no part of the title screen
+// (initialisation turns it white).
+constexpr uint32_t kStatusColour = 0x8a94a3c8;
 
 }  // namespace
 
@@ -21,6 +26,27 @@ constexpr uint32_t kStatusColour = 0xffd24aff;  // until initialisation turns it
 void StartSceneOnly::reflect(eng::TypeBuilder<StartSceneOnly>& t) { t.field("target", &StartSceneOnly::target); }
 void StartSceneOnly::lateUpdate() {
   if (eng::Object* o = target.get()) o->setActive(world().sceneIndex() == 0);
+}
+
+void StartProgress::reflect(eng::TypeBuilder<StartProgress>& t) {
+  t.field("fill", &StartProgress::fill);
+  t.field("popup", &StartProgress::popup);
+  t.field("seconds", &StartProgress::seconds);
+}
+
+void StartProgress::update() {
+  const double now = world().time().time;
+  if (!popup && AdsManager::Instance) popup = AdsManager::Instance->adsConcentPopup;  // the facade wakes after the build
+  eng::Object* p = popup.get();
+  if (p && p->activeInHierarchy()) since_ = now;
+  float k = seconds > 0 ? float(std::clamp((now - since_) / double(seconds), 0.0, 1.0)) : 1.0f;
+  if (eng::Object* f = fill.get())
+    if (auto* rt = f->get<eng::RectTransform>()) {
+      rt->anchorMin = {0, 0};
+      rt->anchorMax = {k, 1};
+      rt->sizeDelta = {0, 0};
+      rt->anchoredPosition = {0, 0};
+    }
 }
 
 namespace {
@@ -43,7 +69,7 @@ eng::Text& label(eng::World& w, const std::string& name, eng::Object* parent, st
 eng::Button& button(eng::World& w, const std::string& name, eng::Object* parent, const std::string& text,
                     eng::Vec2 position) {
   eng::Object& o = uiObject(w, name, parent, {0.5f, 0.5f}, position, {220, 64});
-  o.add<eng::Image>().color = 0x3a6ea5ff;
+  o.add<eng::Image>().color = ui_kit::look::kButton;
   eng::Button& b = o.add<eng::Button>();
   label(w, "Label", &o, text, 26, {0.5f, 0.5f}, {0, 0}, {220, 64});
   return b;
@@ -53,6 +79,10 @@ void buildFacade(eng::World& w, const AdConfig& config) {
   // The facade's object outlives the scene; its status line and popup live under it so
   // they stay valid as long as the facade does.
   eng::Object& root = w.create("AdsManager");
+  // Its popup and status line sit above every scene's canvas (below the ads themselves).
+  auto& layer = root.add<eng::RectTransform>().stretch();
+  layer.raycastTarget = false;
+  layer.sortOrder = ui_kit::kDialogLayer;
   auto& ads = root.add<AdsManager>();
   root.add<RewardUser>();
   ads.bannerId = config.bannerId;
@@ -72,17 +102,18 @@ void buildFacade(eng::World& w, const AdConfig& config) {
 
   eng::Object& canvas = w.create("AdsCanvas", &root);
   canvas.add<eng::RectTransform>().stretch();
-  eng::Text& status = label(w, "StatusText", &canvas, "", 18, {0, 1}, {12, -12}, {640, 28});
+  eng::Text& status = label(w, "StatusText", &canvas, "", 14, {0, 0}, {12, 8}, {360, 20});
   status.color = kStatusColour;
   ads.statusText = &status;
   root.add<StartSceneOnly>().target = &status.object();
 
   eng::Object& popup = uiObject(w, "ConsentPopup", &canvas, {0.5f, 0.5f}, {0, 0}, {760, 420});
-  popup.add<eng::Image>().color = 0x1c2430f0;
+  popup.get<eng::RectTransform>()->modal = true;
+  popup.add<eng::Image>().color = ui_kit::look::kCard;
   popup.add<ConsentPopup>();
   label(w, "Title", &popup, "Your privacy", 36, {0.5f, 1}, {0, -48}, {700, 48});
   label(w, "Message", &popup,
-        "We use ads to keep this game free. May our ad partners use your data to show ads that fit you?", 22,
+        "We use ads to keep this game free.\nMay our ad partners use your data to show ads that fit you?", 22,
         {0.5f, 0.5f}, {0, 40}, {700, 120});
   eng::Button& accept = button(w, "AcceptButton", &popup, "Accept", {-130, -90});
   accept.addListener(&root, "AdsManager", "AcceptConsent");
@@ -102,9 +133,18 @@ void buildFacade(eng::World& w, const AdConfig& config) {
 void buildStartScene(eng::World& w, const AdConfig& config) {
   eng::Object& canvas = w.create("StartCanvas");
   canvas.add<eng::RectTransform>().stretch();
-  canvas.add<eng::Image>().color = 0x10161eff;
-  label(w, "Title", &canvas, "Haulroad", 64, {0.5f, 0.5f}, {0, 120}, {800, 80});
-  label(w, "Loading", &canvas, "Loading...", 24, {0.5f, 0}, {0, 60}, {400, 32});
+  canvas.add<eng::Image>().color = ui_kit::look::kScreen;
+  label(w, "Title", &canvas, "HAULROAD", 80, {0.5f, 0.5f}, {0, 90}, {900, 110});
+  label(w, "Tagline", &canvas, "Load it. Haul it. Deliver it.", ui_kit::look::kBody, {0.5f, 0.5f}, {0, -5}, {800, 36})
+      .color = ui_kit::look::kTextDim;
+  label(w, "Loading", &canvas, "Loading...", ui_kit::look::kBody, {0.5f, 0}, {0, 200}, {400, 32});
+  eng::Object& bar = uiObject(w, "ProgressBar", &canvas, {0.5f, 0}, {0, 160}, {560, 18});
+  bar.add<eng::Image>().color = 0x2a3a52ff;
+  eng::Object& fill = w.create("Fill", &bar);
+  fill.add<eng::RectTransform>();
+  fill.add<eng::Image>().color = ui_kit::look::kPrimary;
+  auto& progress = canvas.add<StartProgress>();
+  progress.fill = &fill;
   // A later start (the facade is already alive) adds no second facade.
   if (!AdsManager::Instance) buildFacade(w, config);
   art::prewarmLevelArt();  // made while the start scene waits its fixed seconds

@@ -16,6 +16,20 @@ class StartSceneOnly : public eng::Component {
   void lateUpdate() override;
 };
 
+// The title screen's progress bar: fills over the wait before the menu loads, counted
+// from the scene start or from the moment the consent popup closes.
+class StartProgress : public eng::Component {
+  HR_COMPONENT(StartProgress)
+ public:
+  eng::ObjectRef fill;   // grows from the left edge of its parent
+  eng::ObjectRef popup;  // while it is up, the wait has not begun
+  float seconds = 7;
+  void update() override;
+
+ private:
+  double since_ = 0;
+};
+
 struct AdConfig;
 constexpr int kStartScene = 0;
 inline constexpr const char* kStartSceneName = "Start";

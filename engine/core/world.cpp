@@ -475,7 +475,7 @@ void World::step(float unscaledDt) {
   if (!(unscaledDt >= 0)) unscaledDt = 0;
   time_.unscaledDeltaTime = unscaledDt;
   time_.unscaledTime += unscaledDt;
-  time_.deltaTime = std::min(unscaledDt, Time::kMaxFrameStep) * time_.timeScale;
+  time_.deltaTime = suspended_ ? 0.0f : std::min(unscaledDt, Time::kMaxFrameStep) * time_.timeScale;
   time_.time += time_.deltaTime;
   ++time_.frameCount;
 

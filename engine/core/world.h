@@ -2,7 +2,7 @@
 // services the game may use (log, input, preferences, application).
 //
 // One frame, World::step(dt), in this order:
-//   1. time: game time += min(dt, kMaxFrameStep) * timeScale; unscaled time += dt
+//   1. time: game time += min(dt, kMaxFrameStep) * timeScale (0 while suspended); unscaled time += dt
 //   2. systems' beforeUpdate (physics: fixed 0.02 s steps, then contact hooks)
 //   3. start of components that became active since the last frame
 //   4. update of every active component that has one
@@ -95,6 +95,10 @@ class World {
   const Time& time() const { return time_; }
   float timeScale() const { return time_.timeScale; }
   void setTimeScale(float s) { time_.timeScale = s > 0 ? s : 0; }  // negative or NaN: 0
+  // While suspended, game time stands still whatever the time scale (a phone app behind a
+  // full-screen ad); unscaled time, the UI and the systems go on.
+  void setSuspended(bool s) { suspended_ = s; }
+  bool suspended() const { return suspended_; }
 
   // ---- frame ----
   void step(float unscaledDt);
@@ -205,6 +209,7 @@ class World {
   std::string sceneName_;
 
   Time time_;
+  bool suspended_ = false;
   Log log_;
   Input input_;
   AppServices app_;

@@ -17,6 +17,9 @@ class RectTransform : public Component {
   Vec2 sizeDelta{160, 60};     // size beyond the anchor box, reference pixels
   bool raycastTarget = true;   // images and buttons here catch pointers
   int sortOrder = 0;           // on a root: roots draw (and take pointers) in this order, higher on top
+  // A dialog card: it draws above the rest of its root, over a backdrop that dims the
+  // screen and takes every pointer outside the card.
+  bool modal = false;
 
   // Fills the parent, inset by the given margins (reference pixels).
   RectTransform& stretch(float left = 0, float bottom = 0, float right = 0, float top = 0) {

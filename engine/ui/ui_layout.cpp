@@ -7,9 +7,20 @@
 namespace eng {
 namespace {
 
-void visit(Object* o, const UiRect& parentRect, Button* parentOwner, UiFrame& out) {
+struct Deferred {
+  Object* object;
+  UiRect parentRect;
+  Button* owner;
+};
+
+void visit(Object* o, const UiRect& parentRect, Button* parentOwner, UiFrame& out, std::vector<Deferred>& modals,
+           bool isModalRoot = false) {
   if (!o->activeInHierarchy()) return;
   auto* rt = o->get<RectTransform>();
+  if (rt && rt->modal && !isModalRoot) {
+    modals.push_back({o, parentRect, parentOwner});
+    return;
+  }
   auto* text = o->get<Text>();
   auto* image = o->get<Image>();
   auto* button = o->get<Button>();
@@ -28,7 +39,24 @@ void visit(Object* o, const UiRect& parentRect, Button* parentOwner, UiFrame& ou
     n.raycast = (n.image || n.button) && (!rt || rt->raycastTarget);
     out.nodes.push_back(n);
   }
-  for (Object* c : o->children()) visit(c, rect, owner, out);
+  for (Object* c : o->children()) visit(c, rect, owner, out, modals);
+}
+
+// A root with its modal cards last, in the order they were met (a card inside a card
+// comes after its parent card).
+void visitRoot(Object* root, const UiRect& full, UiFrame& out) {
+  std::vector<Deferred> modals;
+  visit(root, full, nullptr, out, modals);
+  for (size_t i = 0; i < modals.size(); ++i) {
+    Deferred d = modals[i];
+    UiNode dim;
+    dim.object = d.object;
+    dim.rect = full;
+    dim.raycast = true;
+    dim.backdrop = true;
+    out.nodes.push_back(dim);
+    visit(d.object, d.parentRect, d.owner, out, modals, true);
+  }
 }
 
 }  // namespace
@@ -43,7 +71,7 @@ void layoutUi(World& world, Vec2 screen, UiFrame& out) {
     auto order = [](Object* o) { auto* rt = o->get<RectTransform>(); return rt ? rt->sortOrder : 0; };
     return order(a) < order(b);
   });
-  for (Object* r : roots) visit(r, full, nullptr, out);
+  for (Object* r : roots) visitRoot(r, full, out);
 }
 
 Button* hitTest(const UiFrame& frame, Vec2 p) {

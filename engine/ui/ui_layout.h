@@ -18,6 +18,7 @@ struct UiNode {
   Button* button = nullptr;
   Button* owner = nullptr;  // the nearest button on this element or an ancestor
   bool raycast = false;     // catches pointers (an image or a button)
+  bool backdrop = false;    // the screen-wide dimmer under a modal card (object = the card)
 };
 
 struct UiFrame {
@@ -27,7 +28,8 @@ struct UiFrame {
 };
 
 // An element is an object with a RectTransform, Text, Image or Button; one without a
-// RectTransform fills its parent element (or the screen).
+// RectTransform fills its parent element (or the screen). A modal element and its subtree
+// come after the rest of its root, each behind a backdrop node.
 void layoutUi(World& world, Vec2 screen, UiFrame& out);
 
 // The button a pointer at `p` presses: the topmost element that catches pointers

@@ -16,11 +16,13 @@ void TruckLoadScript::onCollisionEnter(eng::Collision& c) {
   const std::string& tag = c.other->tag();
   if (tag != "failed" && tag != "water") return;
   world().log().write("other .Tag ==" + tag);
+  lostInWater_ = tag == "water";
   invoke("FailedLevel", 2);
   if (!Player) Player = world().findWithTag("Player");  // activated this frame: no update yet
   if (Player) world().destroy(Player, 2);
 }
 
 void TruckLoadScript::FailedLevel() {
-  if (Manager::instance) Manager::instance->showLevelFailed();
+  if (Manager::instance)
+    Manager::instance->failWith(lostInWater_ ? "The load fell into the water" : "The load fell on the rocks");
 }

@@ -12,4 +12,7 @@ class TruckLoadScript : public eng::Component {
   void update() override;
   void onCollisionEnter(eng::Collision& c) override;
   void FailedLevel();
+
+ private:
+  bool lostInWater_ = false;
 };

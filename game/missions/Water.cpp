@@ -9,5 +9,5 @@ void Water::reflect(eng::TypeBuilder<Water>& t) { t.field("passengers", &Water::
 void Water::onTriggerEnter(eng::Collider& other) {
   if (!other.object().compareTag("water")) return;
   world().destroy(&object(), 0.1f);
-  if (Manager::instance) Manager::instance->showLevelFailed();
+  if (Manager::instance) Manager::instance->failWith("The truck went into the water");
 }

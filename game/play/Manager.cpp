@@ -80,6 +80,8 @@ void Manager::reflect(eng::TypeBuilder<Manager>& t) {
   t.field("PlayerCars", &Manager::PlayerCars);
   t.field("env", &Manager::env);
   t.field("EngineButton", &Manager::EngineButton);
+  t.field("failReason", &Manager::failReason);
+  t.field("FailReasonText", &Manager::FailReasonText);
   t.field("isGamePlay", &Manager::isGamePlay);
   t.field("isPause", &Manager::isPause);
   t.field("isLevelDescription", &Manager::isLevelDescription);
@@ -257,9 +259,21 @@ void Manager::liftAudioPauseIfMusicOn() {
   if (world().prefs().getInt(keys::Music.name, keys::Music.absent) == 0) world().app().setAudioPaused(false);
 }
 
+// Freezing keeps the truck's motion and letting go gives it back, so a pause costs the
+// player no speed.
 void Manager::setPlayerKinematic(bool k) {
-  if (eng::Object* truck = world().findWithTag("Player"))
-    if (auto* rb = truck->get<eng::RigidBody>()) rb->setKinematic(k);
+  eng::Object* truck = world().findWithTag("Player");
+  auto* rb = truck ? truck->get<eng::RigidBody>() : nullptr;
+  if (!rb) return;
+  if (k && !rb->isKinematic()) {
+    heldMotion_ = {truck, rb->velocity(), rb->angularVelocity()};
+  }
+  rb->setKinematic(k);
+  if (!k && heldMotion_.truck == eng::ObjectRef(truck)) {
+    rb->setVelocity(heldMotion_.velocity);
+    rb->setAngularVelocity(heldMotion_.angular);
+    heldMotion_ = {};
+  }
 }
 
 void Manager::showGameplay() {
@@ -340,11 +354,26 @@ void Manager::OnclickComplete() {
 
 // ---------------------------------------------------------------- failure
 
-void Manager::showLevelFailed() {
+bool Manager::takeFailureReport() {
   if (levelCompleted_) {
     world().log().write("Failure after completion ignored");
-    return;
+    return false;
   }
+  if (failureReported_) {
+    world().log().write("Failure already reported");
+    return false;
+  }
+  failureReported_ = true;
+  return true;
+}
+
+void Manager::failWith(const std::string& reason) {
+  if (!failureReported_ && !levelCompleted_) failReason = reason;
+  showLevelFailed();
+}
+
+void Manager::showLevelFailed() {
+  if (!takeFailureReport()) return;
   show(loadingPanel, true);
   world().app().setAudioPaused(true);
   invoke("OnClickFailed", 5.0f);
@@ -352,10 +381,7 @@ void Manager::showLevelFailed() {
 }
 
 void Manager::LevelFailedOnTimeEnd() {
-  if (levelCompleted_) {
-    world().log().write("Failure after completion ignored");
-    return;
-  }
+  if (!takeFailureReport()) return;
   show(loadingPanel, true);
   world().app().setAudioPaused(true);
   invoke("FailedDueToTime", 5.0f);
@@ -374,18 +400,27 @@ bool Manager::failurePanelWithheld() const {
 void Manager::OnClickFailed() {
   if (levelCompleted_) return;  // the complete panel is on its way: leave its waiting panel
   show(loadingPanel, false);
-  if (failurePanelWithheld()) return;
+  if (failurePanelWithheld()) {
+    failureReported_ = false;  // nothing owns the screen: the next failure may show
+    return;
+  }
+  if (auto* t = FailReasonText.get()) t->text = failReason;
   SetActivePanel(false, false, false, false, true, false, false);
 }
 
 void Manager::FailedDueToTime() {
   if (levelCompleted_) return;
   show(loadingPanel, false);
-  if (failurePanelWithheld()) return;
+  if (failurePanelWithheld()) {
+    failureReported_ = false;
+    return;
+  }
   show(levelFailedPanelForTimeEnd, true);
 }
 
 void Manager::Respawnplayer() {
+  failureReported_ = false;
+  failReason.clear();
   world().setTimeScale(1);
   invoke("Failfall", 1.0f);
   SpotPoint::Reset();

@@ -40,6 +40,11 @@ class Manager : public eng::Component {
   std::vector<eng::MaterialPtr> skyboxes;
   std::vector<eng::SpritePtr> EngineOnOff;
   eng::Ref<eng::Button> EngineButton;
+  // Why the level failed, shown on the failed panel.
+  std::string failReason;
+  // showLevelFailed with its reason; the reason of the report that owns the screen stays.
+  void failWith(const std::string& reason);
+  eng::Ref<eng::Text> FailReasonText;
   bool isGamePlay = false;
   bool isPause = false;
   bool isLevelDescription = false;
@@ -110,10 +115,18 @@ class Manager : public eng::Component {
   void liftAudioPauseIfMusicOn();
   void setPlayerKinematic(bool k);
   bool failurePanelWithheld() const;
+  bool takeFailureReport();
   void followTruck(eng::Object* truck);
   void showEngineState(int state);
   int currentSky() const;
 
   bool levelCompleted_ = false;
+  // The first failure report owns the screen until the player respawns: a second report
+  // (the countdown running out behind the failed panel) opens no second panel.
+  bool failureReported_ = false;
+  struct HeldMotion {
+    eng::ObjectRef truck;
+    eng::Vec3 velocity{}, angular{};
+  } heldMotion_;  // the truck's motion when a pause froze it
   eng::ObjectRef hookedTruck_;  // whose engine state the engine button shows
 };

@@ -53,6 +53,10 @@ inline std::string UnlockLevel(int level) { return "UnlockLevel" + std::to_strin
 inline std::string AdCount(int pack) { return "AdCount" + std::to_string(pack); }
 inline std::string Level(int level) { return "Level" + std::to_string(level); }
 inline std::string Star(int level) { return "star" + std::to_string(level); }
+// The player's records per level (1..30), beyond the design's keys: the most stars won
+// (1..3, absent = never completed) and the fewest whole seconds a completion took.
+inline std::string BestStars(int level) { return "BestStars" + std::to_string(level); }
+inline std::string BestTime(int level) { return "BestTime" + std::to_string(level); }
 
 // String flag values, compared exactly.
 inline constexpr const char* kTrue = "true";

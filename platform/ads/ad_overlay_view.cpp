@@ -11,7 +11,7 @@ namespace ads {
 namespace {
 
 // The UI's reference canvas, and the platform's landscape phone screen in dp.
-constexpr float kRefW = 1280, kRefH = 720;
+constexpr float kRefW = 1280, kRefH = 720, kScreenW = 800, kScreenH = 360;
 
 eng::Object& element(eng::World& w, const char* name, eng::Object* parent) {
   eng::Object& o = w.create(name, parent);
@@ -41,6 +41,16 @@ void AdOverlayView::reflect(eng::TypeBuilder<AdOverlayView>& t) { t.method("Clos
 void AdOverlayView::awake() {
   eng::World& w = world();
   w.beginBuild();
+  // Banners first: a full-screen ad draws above them, as on a phone.
+  for (int i = 0; i < kMaxBanners; ++i) {
+    eng::Object& b = element(w, "Banner", &object());
+    b.add<eng::Image>().color = 0xf4f6f8ff;
+    auto& label = text(w, "Label", b, {0.5f, 0.5f}, {0, 0}, 18);
+    label.color = 0x30363dff;
+    b.setActive(false);
+    banners_.push_back(&b);
+    bannerLabels_.push_back(&label);
+  }
   eng::Object& screen = element(w, "AdScreen", &object());
   screen.get<eng::RectTransform>()->stretch();
   screen.add<eng::Image>().color = 0x0b0e13f2;  // opaque: it takes every touch under it
@@ -55,15 +65,6 @@ void AdOverlayView::awake() {
   screen.setActive(false);
   screen_ = &screen;
   closeButton_ = &close;
-  for (int i = 0; i < kMaxBanners; ++i) {
-    eng::Object& b = element(w, "Banner", &object());
-    b.add<eng::Image>().color = 0xf4f6f8ff;
-    auto& label = text(w, "Label", b, {0.5f, 0.5f}, {0, 0}, 18);
-    label.color = 0x30363dff;
-    b.setActive(false);
-    banners_.push_back(&b);
-    bannerLabels_.push_back(&label);
-  }
   w.endBuild();
 }
 
@@ -86,8 +87,10 @@ void AdOverlayView::lateUpdate() {
       if (eng::Object* c = closeButton_.get()) c->setActive(f.closable);
     }
   }
-  // Banners: dp with the origin top-left on the platform's screen, to reference pixels.
-  const float sx = kRefW / 800.0f, sy = kRefH / 360.0f;
+  // Banners: dp with the origin top-left on the platform's screen, to reference pixels,
+  // pinned to the screen edge or centre they sit at, so they keep their corner on any
+  // window shape.
+  const float sx = kRefW / kScreenW, sy = kRefH / kScreenH;
   for (size_t i = 0; i < banners_.size(); ++i) {
     eng::Object* b = banners_[i].get();
     if (!b) continue;
@@ -96,8 +99,11 @@ void AdOverlayView::lateUpdate() {
     if (!shown) continue;
     const Rect& r = state.banners[i].rect;
     auto* rt = b->get<eng::RectTransform>();
-    rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
-    rt->anchoredPosition = {r.x * sx, kRefH - (r.y + r.height) * sy};
+    float ax = r.x <= 0.5f ? 0.0f : (r.x + r.width >= kScreenW - 0.5f ? 1.0f : 0.5f);
+    float ay = r.y <= 0.5f ? 1.0f : (r.y + r.height >= kScreenH - 0.5f ? 0.0f : 0.5f);
+    float cx = r.x + r.width * 0.5f - kScreenW * 0.5f, cy = kScreenH * 0.5f - (r.y + r.height * 0.5f);
+    rt->anchorMin = rt->anchorMax = rt->pivot = {ax, ay};
+    rt->anchoredPosition = {ax == 0.5f ? cx * sx : 0.0f, ay == 0.5f ? cy * sy : 0.0f};
     rt->sizeDelta = {r.width * sx, r.height * sy};
     if (auto* t = bannerLabels_[i].get())
       t->text = "Test banner " + std::to_string(int(r.width)) + "x" + std::to_string(int(r.height));

@@ -207,3 +207,20 @@ TEST(TimedCall, NamedByMemberPointerItRunsTheRegisteredOperation) {
 }
 
 }  // namespace
+
+// A suspended world (a full-screen ad over the window) holds game time and its timed
+// calls at any time scale; unscaled time goes on, and the call fires once resumed.
+TEST(TimedCall, SuspendedWorldHoldsGameTime) {
+  eng::World w;
+  Journal j;
+  auto& p = addProbe(w.create("O"), "p", j);
+  p.invoke("Ping", 0.5f);
+  w.setSuspended(true);
+  for (int f = 0; f < 120; ++f) w.step(kFrame);
+  EXPECT_EQ(p.calls, 0);
+  EXPECT_DOUBLE_EQ(w.time().time, 0.0);
+  EXPECT_NEAR(w.time().unscaledTime, 2.0, 1e-3);
+  w.setSuspended(false);
+  for (int f = 0; f < 31; ++f) w.step(kFrame);
+  EXPECT_EQ(p.calls, 1);
+}

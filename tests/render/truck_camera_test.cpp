@@ -78,7 +78,7 @@ TEST(TruckCameraTest, StaysAboveRisingGround) {
   EXPECT_GT(content::TruckCamera::groundHeight(f.w, p), 3);  // the test really is on the hill
 }
 
-TEST(TruckCameraTest, KeyCCyclesChaseCabAndHigh) {
+TEST(TruckCameraTest, KeyCCyclesChaseNearAndHigh) {
   CameraFixture f(0);
   f.run(2);
   float chaseY = f.cam->transform().position().y;
@@ -87,7 +87,9 @@ TEST(TruckCameraTest, KeyCCyclesChaseCabAndHigh) {
   f.w.step(kFrame);
   f.w.input().releaseKey("c");
   EXPECT_EQ(f.cam->mode, content::TruckCamera::Cab);
-  EXPECT_NEAR(f.cam->transform().position().z, 3.2f, 0.01f);  // in the cab
+  // Close behind and above the truck, so the truck stays in view (not a bumper view).
+  EXPECT_NEAR(f.cam->transform().position().z, -6.5f, 0.01f);
+  EXPECT_NEAR(f.cam->transform().position().y, 5.2f, 0.5f);
   f.cam->NextView();
   f.run(2);
   EXPECT_EQ(f.cam->mode, content::TruckCamera::High);

@@ -142,3 +142,27 @@ TEST(UiLookTest, PressedAndDisabledTints) {
 }
 
 }  // namespace
+
+// A modal card created before other elements still draws and takes pointers above them,
+// and its backdrop blocks every button outside it, even ones drawn later.
+TEST(UiHitTest, ModalCardTopsItsCanvasAndBlocksWhatIsOutside) {
+  UiFixture f;
+  eng::Object& card = f.box("Card", nullptr, {0.5f, 0.5f}, {0, 0}, {400, 300});
+  card.get<eng::RectTransform>()->modal = true;
+  card.add<eng::Image>();
+  f.button("InCard", &card, {0.5f, 0.5f}, {0, 0}, {100, 100});
+  f.button("Later", nullptr, {0.5f, 0.5f}, {0, 0}, {120, 120});  // under the card's button
+  f.button("Outside", nullptr, {0, 0}, {100, 100}, {120, 80});
+  f.done();
+  const Vec2 screen{1280, 720};
+  EXPECT_EQ(f.hit(screen, {640, 360}), "InCard");
+  EXPECT_EQ(f.hit(screen, {100, 100}), "none");
+  eng::UiFrame frame;
+  eng::layoutUi(f.w, screen, frame);
+  ASSERT_GE(frame.nodes.size(), 3u);
+  EXPECT_EQ(frame.nodes[frame.nodes.size() - 3].backdrop, true);
+  EXPECT_EQ(frame.nodes.back().object->name(), "InCard");
+  card.setActive(false);
+  EXPECT_EQ(f.hit(screen, {100, 100}), "Outside");
+  EXPECT_EQ(f.hit(screen, {640, 360}), "Later");
+}

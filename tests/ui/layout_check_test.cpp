@@ -1,0 +1,181 @@
+// The layout check: on every panel of every scene, at the window sizes a phone or a
+// desktop gives, no two buttons of one panel overlap, no text is squeezed past reading,
+// and no button sits where the scene's banner goes. A panel is the nearest switched
+// object above a button: one shown and hidden by the game (inactive in the scene
+// set-up), a modal card, or a top-level panel of a canvas.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "content/game_setup.h"
+#include "engine/core/world.h"
+#include "engine/prefs/pref_store.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_layout.h"
+#include "engine/ui/widgets.h"
+#include "game/menu/SelectLevel.h"
+
+namespace {
+
+using eng::Vec2;
+
+const Vec2 kSizes[] = {{1280, 720}, {1920, 1080}, {2400, 1080}, {1024, 768}};
+
+bool switched(const eng::Object* o) {
+  if (!o->parent()) return true;
+  if (!o->parent()->parent()) return true;  // a top-level panel of a canvas
+  if (!o->activeSelf()) return true;
+  auto* rt = o->get<eng::RectTransform>();
+  return rt && rt->modal;
+}
+
+eng::Object* panelOf(eng::Object* button) {
+  eng::Object* o = button->parent();
+  while (o && !switched(o)) o = o->parent();
+  return o;
+}
+
+std::string path(const eng::Object* o) {
+  std::string p = o->name();
+  for (o = o->parent(); o; o = o->parent()) p = o->name() + "/" + p;
+  return p;
+}
+
+bool isAncestor(const eng::Object* a, const eng::Object* b) {
+  for (b = b->parent(); b; b = b->parent())
+    if (a == b) return true;
+  return false;
+}
+
+bool inside(const eng::Object* o, const eng::Object* root) { return o == root || isAncestor(root, o); }
+
+float overlap(const eng::UiRect& a, const eng::UiRect& b) {
+  float w = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
+  float h = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
+  return w > 0 && h > 0 ? w * h : 0;
+}
+
+// The banner's rect in window pixels, as the ad overlay places it (reference px, pinned
+// to its corner or edge): the standard banner is 512 x 100.
+eng::UiRect bannerRect(Vec2 screen, bool topLeft) {
+  float s = eng::uiScale(screen), w = 512 * s, h = 100 * s;
+  return topLeft ? eng::UiRect{0, screen.y - h, w, h} : eng::UiRect{(screen.x - w) / 2, 0, w, h};
+}
+
+struct Problem {
+  std::vector<std::string> lines;
+  int panels = 0, buttons = 0;
+  void add(const std::string& s) {
+    if (lines.size() < 40) lines.push_back(s);
+  }
+};
+
+// Shows `panel` with its ancestors, lays the world out at each size and checks it.
+void checkPanel(eng::World& w, eng::Object* panel, const std::vector<eng::Object*>& buttons, bool bannerTopLeft,
+                bool bannerInScene, Problem& out) {
+  std::vector<eng::Object*> shown;
+  for (eng::Object* o = panel; o; o = o->parent())
+    if (!o->activeSelf()) {
+      o->setActive(true);
+      shown.push_back(o);
+    }
+  for (Vec2 size : kSizes) {
+    eng::UiFrame f;
+    eng::layoutUi(w, size, f);
+    std::map<const eng::Object*, eng::UiRect> rects;
+    for (const eng::UiNode& n : f.nodes)
+      if (!n.backdrop) rects[n.object] = n.rect;
+    std::ostringstream at;
+    at << " at " << size.x << "x" << size.y;
+    std::vector<std::pair<eng::Object*, eng::UiRect>> live;
+    for (eng::Object* b : buttons)
+      if (b->activeInHierarchy() && rects.count(b)) live.push_back({b, rects[b]});
+    for (size_t i = 0; i < live.size(); ++i) {
+      for (size_t j = i + 1; j < live.size(); ++j) {
+        if (isAncestor(live[i].first, live[j].first) || isAncestor(live[j].first, live[i].first)) continue;
+        if (overlap(live[i].second, live[j].second) > 1)
+          out.add(path(live[i].first) + " overlaps " + path(live[j].first) + at.str());
+      }
+      if (bannerInScene && overlap(live[i].second, bannerRect(size, bannerTopLeft)) > 1)
+        out.add(path(live[i].first) + " is under the banner" + at.str());
+      // In a level the route arrow (top centre) and the minimap (top right) have theirs.
+      const float k = f.scale;
+      const eng::UiRect arrow{(size.x - 360 * k) / 2, size.y - 130 * k, 360 * k, 130 * k};
+      const eng::UiRect minimap{size.x - 240 * k, size.y - 240 * k, 240 * k, 240 * k};
+      if (bannerTopLeft && (overlap(live[i].second, arrow) > 1 || overlap(live[i].second, minimap) > 1))
+        out.add(path(live[i].first) + " covers the route arrow or the minimap" + at.str());
+    }
+    // Texts: the renderer shrinks a text to its box; past about 60 % it no longer reads.
+    const float scale = f.scale;
+    for (const eng::UiNode& n : f.nodes) {
+      if (!n.text || n.backdrop || n.text->text.empty() || !inside(n.object, panel)) continue;
+      size_t longest = 0, lines = 1, run = 0;
+      for (char ch : n.text->text) {
+        run = ch == '\n' ? 0 : run + 1;
+        lines += ch == '\n';
+        longest = std::max(longest, run);
+      }
+      float estimate = float(longest) * n.text->fontSize * scale * 0.62f;
+      float tall = float(lines) * n.text->fontSize * scale * 1.15f;
+      if (estimate > n.rect.w * 1.65f || tall > n.rect.h * 1.65f)
+        out.add(path(n.object) + " \"" + n.text->text + "\" is squeezed into its box" + at.str());
+    }
+  }
+  for (eng::Object* o : shown) o->setActive(false);
+}
+
+Problem checkScene(int scene, bool bannerTopLeft, bool bannerInScene) {
+  eng::World w;
+  w.setPrefs(std::make_unique<eng::PrefStore>());
+  content::installGame(w, content::Settings{});
+  SelectLevel::CurrentLevel = 2;
+  w.loadSceneNow(scene);
+  w.input().beginFrame();
+  w.step(1.0f / 60.0f);
+  std::map<eng::Object*, std::vector<eng::Object*>> panels;
+  std::vector<eng::Object*> order;
+  for (eng::Object* root : w.roots()) {
+    if (root->name() == "AdOverlay") continue;  // the ads' own screen
+    std::vector<eng::Object*> stack{root};
+    while (!stack.empty()) {
+      eng::Object* o = stack.back();
+      stack.pop_back();
+      for (eng::Object* c : o->children()) stack.push_back(c);
+      if (!o->get<eng::Button>()) continue;
+      eng::Object* p = panelOf(o);
+      if (!panels.count(p)) order.push_back(p);
+      panels[p].push_back(o);
+    }
+  }
+  Problem out;
+  for (eng::Object* p : order) {
+    checkPanel(w, p, panels[p], bannerTopLeft, bannerInScene, out);
+    ++out.panels;
+    out.buttons += int(panels[p].size());
+  }
+  return out;
+}
+
+std::string join(const Problem& p) {
+  std::string s;
+  for (auto& l : p.lines) s += "  " + l + "\n";
+  return s;
+}
+
+TEST(LayoutCheck, EveryPanelOfEverySceneFitsAtEveryWindowSize) {
+  struct Case {
+    int scene;
+    bool bannerTopLeft, bannerInScene;
+    int leastPanels;  // the check really walks the scene's panels
+  };
+  const Case cases[] = {{0, false, true, 1}, {1, false, true, 15}, {2, true, true, 10}};
+  for (const Case& c : cases) {
+    Problem p = checkScene(c.scene, c.bannerTopLeft, c.bannerInScene);
+    EXPECT_TRUE(p.lines.empty()) << "scene " << c.scene << ":\n" << join(p);
+    EXPECT_GE(p.panels, c.leastPanels) << "scene " << c.scene << ": " << p.buttons << " buttons";
+  }
+}
+
+}  // namespace
