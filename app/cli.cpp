@@ -3,6 +3,7 @@
 #include <charconv>
 #include <iostream>
 
+#include "app/frame_pacer.h"
 #include "app/headless_demo.h"
 #include "app/scenario/extensions.h"
 #include "app/scenario/runner.h"
@@ -34,11 +35,13 @@ Flags:
   --data-dir DIR              where progress is kept (default $XDG_DATA_HOME/haulroad)
   --fresh-data                start from an empty preference store in the data directory
   --level N                   the level the gameplay scene plays (1 to 30)
-  --scene INDEX-OR-NAME       the scene to start in (screenshot)
+  --scene INDEX-OR-NAME[,...] the scene to start in (screenshot); several run in turn
   --frames N                  frames to run before the screenshot or the end of the demo
   --windowed | --fullscreen   window mode
   --size WxH                  window size, e.g. 1280x720
   --ads fill|nofill|slow      how the simulated ad networks behave
+  --fps-cap auto|off|30|60|120  the window's frame-rate cap, kept for later runs (auto:
+                              the display's rate where vsync is not in effect)
   --verbose                   echo the game's log to stderr
   --help                      this text
 )";
@@ -69,6 +72,12 @@ std::optional<Options> parseArgs(int argc, char** argv, std::string* error) {
     else if (a == "--ads") {
       if (!value(o.ads)) return std::nullopt;
       if (o.ads != "fill" && o.ads != "nofill" && o.ads != "slow") { *error = "--ads takes fill, nofill or slow, not " + o.ads; return std::nullopt; }
+    } else if (a == "--fps-cap") {
+      if (!value(o.fpsCap)) return std::nullopt;
+      if (!parseFpsCap(o.fpsCap)) {
+        *error = "--fps-cap takes auto, off, 30, 60 or 120, not " + o.fpsCap;
+        return std::nullopt;
+      }
     } else if (a == "--level") {
       long n;
       if (!value(v)) return std::nullopt;

@@ -21,6 +21,7 @@ struct Options {
   std::string size;
   bool windowed = false, fullscreen = false;
   std::string ads;
+  std::string fpsCap;  // "" = the stored setting; else auto, off, 30, 60, 120
 };
 
 // Parses argv; on a bad command line returns nullopt with `error` naming the flag.
