@@ -1,10 +1,13 @@
 #include "app/cli.h"
 
 #include <charconv>
+#include <functional>
 #include <iostream>
 
 #include "app/frame_pacer.h"
 #include "app/headless_demo.h"
+#include "app/replay/player.h"
+#include "app/replay/recorder.h"
 #include "app/scenario/extensions.h"
 #include "app/scenario/runner.h"
 #include "app/session.h"
@@ -20,6 +23,25 @@ bool toInt(const std::string& s, long& out) {
   return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
+// Runs `play`; with a replay file named, records the attempt played and writes it.
+int recording(eng::World& w, const std::string& file, const std::function<int()>& play) {
+  if (file.empty()) return play();
+  auto& rec = w.addSystem(std::make_unique<replay::Recorder>());
+  int rc = play();
+  replay::Replay r;
+  std::string error;
+  if (!rec.attempt(r)) {
+    std::cerr << "haulroad: no level was played, so no replay was written to " << file << "\n";
+    return rc == 0 ? 1 : rc;
+  }
+  if (!replay::writeReplay(file, r, &error)) {
+    std::cerr << "haulroad: the replay could not be written to " << file << ": " << error << "\n";
+    return rc == 0 ? 1 : rc;
+  }
+  std::cout << "replay: " << r.frames.size() << " frames of level " << r.level << " written to " << file << "\n";
+  return rc;
+}
+
 }  // namespace
 
 std::string usage() {
@@ -30,6 +52,9 @@ Modes:
   --headless                  no window, no audio device, fixed 1/60 s frames; runs the demo
   --headless --script FILE    run a scenario script (prints "N passed, 0 failed")
   --screenshot OUT.png        render a frame to a PNG without a display
+  --headless --replay FILE    play a replay back; "replay: matched" or "replay: diverged
+                              at frame N" (exit 1)
+  --replay FILE               show a replay in the window
 
 Flags:
   --data-dir DIR              where progress is kept (default $XDG_DATA_HOME/haulroad)
@@ -40,6 +65,7 @@ Flags:
   --windowed | --fullscreen   window mode
   --size WxH                  window size, e.g. 1280x720
   --ads fill|nofill|slow      how the simulated ad networks behave
+  --record FILE               (headless) keep the attempt played, demo or script, as a replay
   --fps-cap auto|off|30|60|120  the window's frame-rate cap, kept for later runs (auto:
                               the display's rate where vsync is not in effect)
   --verbose                   echo the game's log to stderr
@@ -69,6 +95,8 @@ std::optional<Options> parseArgs(int argc, char** argv, std::string* error) {
     else if (a == "--screenshot") { if (!value(o.screenshot)) return std::nullopt; }
     else if (a == "--scene") { if (!value(o.scene)) return std::nullopt; }
     else if (a == "--size") { if (!value(o.size)) return std::nullopt; }
+    else if (a == "--record") { if (!value(o.record)) return std::nullopt; }
+    else if (a == "--replay") { if (!value(o.replay)) return std::nullopt; }
     else if (a == "--ads") {
       if (!value(o.ads)) return std::nullopt;
       if (o.ads != "fill" && o.ads != "nofill" && o.ads != "slow") { *error = "--ads takes fill, nofill or slow, not " + o.ads; return std::nullopt; }
@@ -94,6 +122,9 @@ std::optional<Options> parseArgs(int argc, char** argv, std::string* error) {
     }
   }
   if (!o.script.empty() && !o.headless) { *error = "--script runs headless: add --headless"; return std::nullopt; }
+  if (!o.record.empty() && !o.headless) { *error = "--record runs headless: add --headless"; return std::nullopt; }
+  if (!o.record.empty() && !o.replay.empty()) { *error = "--record and --replay exclude each other"; return std::nullopt; }
+  if (!o.replay.empty() && !o.script.empty()) { *error = "--replay and --script exclude each other"; return std::nullopt; }
   if (o.windowed && o.fullscreen) { *error = "--windowed and --fullscreen exclude each other"; return std::nullopt; }
   return o;
 }
@@ -118,13 +149,18 @@ int run(int argc, char** argv) {
     Session session(*opts);
     scenario::registerExtensions();
     scenario::Runner runner(session.world(), std::cout);
-    return runner.run(*script);
+    return recording(session.world(), opts->record, [&] { return runner.run(*script); });
+  }
+  if (!opts->replay.empty() && opts->headless) {
+    // A replay earns nothing: it plays on a store of its own.
+    Session session(*opts, false);
+    return replay::runHeadlessReplay(session.world(), opts->replay, std::cout, std::cerr);
   }
   if (opts->headless || opts->demo) {
     // A demo the player did not drive earns nothing: without --data-dir it plays on a
     // store of its own and leaves the player's progress alone.
     Session session(*opts, !opts->dataDir.empty());
-    return runHeadlessDemo(session, *opts, std::cout);
+    return recording(session.world(), opts->record, [&] { return runHeadlessDemo(session, *opts, std::cout); });
   }
 #if defined(HAULROAD_HAS_WINDOW)
   if (!opts->screenshot.empty()) return runScreenshot(*opts);

@@ -21,7 +21,9 @@ struct Options {
   std::string size;
   bool windowed = false, fullscreen = false;
   std::string ads;
-  std::string fpsCap;  // "" = the stored setting; else auto, off, 30, 60, 120
+  std::string fpsCap;
+  std::string record;  // write the attempt played to this replay file
+  std::string replay;  // play this replay file back  // "" = the stored setting; else auto, off, 30, 60, 120
 };
 
 // Parses argv; on a bad command line returns nullopt with `error` naming the flag.

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/replay/recorder.h"
 #include "app/scenario/designator.h"
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
@@ -375,6 +376,7 @@ Outcome Runner::execute(const Line& line) {
     if (w.size() == 3) arg = *parseValue(w[2], &err);
     if (m->arg == eng::ArgKind::Float && std::holds_alternative<int>(arg)) arg = float(std::get<int>(arg));
     if (!eng::valueFits(m->arg, arg)) return Outcome::error(type + "." + method + " takes another argument");
+    if (w.size() == 2) app::replay::noteCall(world_, w[1].text);
     m->call(*c, arg);
     return Outcome::ok();
   }
