@@ -12,18 +12,16 @@
 #include "game/progress/keys.h"
 
 namespace app::replay {
+namespace {
 
-void beginPlayback(eng::World& w, const Replay& r) {
-  SelectLevel::CurrentLevel = r.level;
-  w.prefs().setInt(keys::SelectedPlayer.name, r.truck);
-  w.loadSceneNow(2);
-}
-
-bool applyFrame(eng::World& w, const Replay& r, size_t i, std::string* why) {
-  const Frame& f = r.frames[i];
+// A frame's recorded presses, keys and operations; false with a reason when one cannot be
+// carried out (its button or operation is missing).
+bool runEvents(eng::World& w, const Frame& f, std::string* why) {
   for (const std::string& e : f.events) {
     std::string arg = e.substr(e.find(' ') + 1);
-    if (e.rfind("click ", 0) == 0) {
+    if (e.rfind("key ", 0) == 0) {
+      w.input().pressKey(arg);
+    } else if (e.rfind("click ", 0) == 0) {
       eng::Button* b = eng::firstButton(w.findPath(arg));
       if (!b || !b->click()) { *why = "no button to press at " + arg; return false; }
     } else {
@@ -35,43 +33,72 @@ bool applyFrame(eng::World& w, const Replay& r, size_t i, std::string* why) {
       m->call(*c, {});
     }
   }
-  w.input().beginFrame();
-  if (eng::Object* truck = w.findWithTag("Player"))
-    if (auto* tc = truck->get<platform::TruckController>()) tc->setControls(f.controls);
   return true;
 }
 
-int runHeadlessReplay(eng::World& w, const std::string& path, std::ostream& out, std::ostream& err) {
+}  // namespace
+
+Playback::Playback(eng::World& w, Replay r) : w_(w), replay_(std::move(r)) {
+  hashes_ = w.system<Recorder>();
+  if (!hashes_) hashes_ = &w.addSystem(std::make_unique<Recorder>());
+  SelectLevel::CurrentLevel = replay_.level;
+  w.prefs().setInt(keys::SelectedPlayer.name, replay_.truck);
+  w.loadSceneNow(2);
+}
+
+void Playback::stepFrame(const std::function<void()>& beforeStep) {
+  if (done()) return;
+  size_t i = next_++;
+  const Frame& f = replay_.frames[i];
+  // Only the recording drives: whatever else reached the input is dropped.
+  w_.input() = eng::Input{};
+  if (!runEvents(w_, f, &why_)) {
+    diverged_ = true;
+    divergedAt_ = i;
+    return;
+  }
+  if (eng::Object* truck = w_.findWithTag("Player"))
+    if (auto* tc = truck->get<platform::TruckController>()) tc->setControls(f.controls);
+  if (beforeStep) beforeStep();
+  w_.step(scenario::kFrameStep);
+  bool last = next_ == replay_.frames.size();
+  uint64_t want = last ? replay_.finalHash
+                       : (i % kHashEvery == kHashEvery - 1 && i / kHashEvery < replay_.hashes.size()
+                              ? replay_.hashes[i / kHashEvery]
+                              : hashes_->lastHash());
+  if (hashes_->lastHash() != want) {
+    diverged_ = true;
+    divergedAt_ = i + 1 - size_t(kHashEvery);  // the hash covers the last kHashEvery frames
+  }
+}
+
+std::string Playback::verdict() const {
+  if (diverged_)
+    return "replay: diverged at frame " + std::to_string(divergedAt_) + (why_.empty() ? "" : " (" + why_ + ")");
+  return "replay: matched (" + std::to_string(replay_.frames.size()) + " frames of level " +
+         std::to_string(replay_.level) + ", truck " + std::to_string(replay_.truck) + ")";
+}
+
+std::optional<Replay> openReplay(const std::string& path, std::ostream& err) {
   std::string error;
   auto r = readReplay(path, &error);
   if (!r) {
     err << "replay: " << error << "\n";
-    return 2;
+    return std::nullopt;
   }
   if (r->build != buildId())
     err << "replay: " << path << " was made with build " << r->build << ", this is " << buildId()
         << "; it may not repeat\n";
-  auto& rec = w.system<Recorder>() ? *w.system<Recorder>() : w.addSystem(std::make_unique<Recorder>());
-  beginPlayback(w, *r);
-  for (size_t i = 0; i < r->frames.size(); ++i) {
-    if (!applyFrame(w, *r, i, &error)) {
-      out << "replay: diverged at frame " << i << " (" << error << ")\n";
-      return 1;
-    }
-    w.step(scenario::kFrameStep);
-    if (i % kHashEvery == kHashEvery - 1 && i / kHashEvery < r->hashes.size() &&
-        rec.lastHash() != r->hashes[i / kHashEvery]) {
-      // The hash covers the last kHashEvery frames: name the first of them.
-      out << "replay: diverged at frame " << (i + 1 - size_t(kHashEvery)) << "\n";
-      return 1;
-    }
-  }
-  if (rec.lastHash() != r->finalHash) {
-    out << "replay: diverged at frame " << (r->frames.size() - r->frames.size() % kHashEvery) << "\n";
-    return 1;
-  }
-  out << "replay: matched (" << r->frames.size() << " frames of level " << r->level << ", truck " << r->truck << ")\n";
-  return 0;
+  return r;
+}
+
+int runHeadlessReplay(eng::World& w, const std::string& path, std::ostream& out, std::ostream& err) {
+  auto r = openReplay(path, err);
+  if (!r) return 2;
+  Playback play(w, std::move(*r));
+  while (!play.done()) play.stepFrame();
+  out << play.verdict() << "\n";
+  return play.matched() ? 0 : 1;
 }
 
 }  // namespace app::replay

@@ -1,6 +1,6 @@
 #include "app/replay/recorder.h"
 
-#include <cstring>
+#include <algorithm>
 
 #include "engine/core/registry.h"
 #include "engine/physics/physics.h"
@@ -81,6 +81,10 @@ void Recorder::beforeUpdate(eng::World& w) {
   if (auto* tc = truck ? truck->get<platform::TruckController>() : nullptr) f.controls = tc->controls();
   f.events = std::move(pendingEvents_);
   pendingEvents_.clear();
+  // Keys that went down this frame act during its step (the back key, the engine key).
+  std::vector<std::string> keys(w.input().keysDown().begin(), w.input().keysDown().end());
+  std::sort(keys.begin(), keys.end());
+  for (const std::string& k : keys) f.events.push_back("key " + k);
   current_.frames.push_back(std::move(f));
 }
 

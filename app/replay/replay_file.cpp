@@ -140,7 +140,7 @@ std::optional<Replay> readReplay(const std::string& path, std::string* error) {
     auto w = words(s);
     if (w.empty()) continue;
     if (ended) return rd.fail("text after the \"end\" line"), std::nullopt;
-    if ((w[0] == "click" && w.size() >= 2) || (w[0] == "call" && w.size() == 2 && w[1].find('.') != std::string_view::npos)) {
+    if ((w[0] == "click" && w.size() >= 2) || (w[0] == "key" && w.size() == 2) || (w[0] == "call" && w.size() == 2 && w[1].find('.') != std::string_view::npos)) {
       pendingEvents.push_back(s);
     } else if (w[0] == "f" && w.size() == 5) {
       Frame f;
@@ -169,7 +169,7 @@ std::optional<Replay> readReplay(const std::string& path, std::string* error) {
   if (!ended) return rd.fail("the file is cut short (no \"end\" line)"), std::nullopt;
   if (long(r.frames.size()) != frames)
     return rd.fail(std::to_string(r.frames.size()) + " frames where " + std::to_string(frames) + " were announced"), std::nullopt;
-  if (!pendingEvents.empty()) return rd.fail("a click or call after the last frame"), std::nullopt;
+  if (!pendingEvents.empty()) return rd.fail("a click, key or call after the last frame"), std::nullopt;
   return r;
 }
 

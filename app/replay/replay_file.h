@@ -21,7 +21,8 @@ const char* buildId();
 
 struct Frame {
   platform::VehicleControls controls;
-  // Before this frame's step, in order: "click PATH" (a UI button) or "call Type.Method".
+  // Before this frame's step, in order: "click PATH" (a UI button), "call Type.Method",
+  // then "key NAME" for each key that went down in this frame.
   std::vector<std::string> events;
 };
 

@@ -9,8 +9,10 @@
 #include <thread>
 
 #include "app/frame_pacer.h"
+#include "app/replay/player.h"
 #include "app/session.h"
 #include "app/window/player_driver.h"
+#include "app/window/replay_window.h"
 #include "app/window/sdl_audio.h"
 #include "app/window/sdl_input.h"
 #include "app/window/ui_renderer.h"
@@ -230,8 +232,11 @@ bool openOrExplain(GameWindow& win, const WindowConfig& cfg) {
 int runWindow(const Options& opts) {
   WindowConfig cfg;
   if (!windowConfig(opts, cfg)) return 2;
+  std::optional<replay::Replay> shown;
+  if (!opts.replay.empty() && !(shown = replay::openReplay(opts.replay, std::cerr))) return 2;
   GameWindow win;
   if (!openOrExplain(win, cfg)) return 3;
+  if (shown) return runReplayWindow(win, opts, std::move(*shown));
   Session session(opts);
   eng::World& w = session.world();
   const int cap = fpsCapFor(opts.fpsCap, w.prefs(), std::cerr);
