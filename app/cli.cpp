@@ -6,6 +6,7 @@
 
 #include "app/frame_pacer.h"
 #include "app/headless_demo.h"
+#include "app/replay/best_runs.h"
 #include "app/replay/player.h"
 #include "app/replay/recorder.h"
 #include "app/scenario/extensions.h"
@@ -26,7 +27,7 @@ bool toInt(const std::string& s, long& out) {
 // Runs `play`; with a replay file named, records the attempt played and writes it.
 int recording(eng::World& w, const std::string& file, const std::function<int()>& play) {
   if (file.empty()) return play();
-  auto& rec = w.addSystem(std::make_unique<replay::Recorder>());
+  auto& rec = replay::recorderOf(w);
   int rc = play();
   replay::Replay r;
   std::string error;
@@ -160,6 +161,7 @@ int run(int argc, char** argv) {
     // A demo the player did not drive earns nothing: without --data-dir it plays on a
     // store of its own and leaves the player's progress alone.
     Session session(*opts, !opts->dataDir.empty());
+    if (!opts->dataDir.empty()) replay::keepBestRuns(session.world(), session.prefsFile().parent_path());
     return recording(session.world(), opts->record, [&] { return runHeadlessDemo(session, *opts, std::cout); });
   }
 #if defined(HAULROAD_HAS_WINDOW)

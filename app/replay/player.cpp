@@ -39,8 +39,7 @@ bool runEvents(eng::World& w, const Frame& f, std::string* why) {
 }  // namespace
 
 Playback::Playback(eng::World& w, Replay r) : w_(w), replay_(std::move(r)) {
-  hashes_ = w.system<Recorder>();
-  if (!hashes_) hashes_ = &w.addSystem(std::make_unique<Recorder>());
+  hashes_ = &recorderOf(w);
   SelectLevel::CurrentLevel = replay_.level;
   w.prefs().setInt(keys::SelectedPlayer.name, replay_.truck);
   w.loadSceneNow(2);

@@ -50,6 +50,11 @@ Recorder::~Recorder() { eng::Button::observer = nullptr; }
 
 void Recorder::noteCall(const std::string& typeDotMethod) { pendingEvents_.push_back("call " + typeDotMethod); }
 
+Recorder& recorderOf(eng::World& w) {
+  if (auto* r = w.system<Recorder>()) return *r;
+  return w.addSystem(std::make_unique<Recorder>());
+}
+
 void noteCall(eng::World& w, const std::string& typeDotMethod) {
   if (auto* r = w.system<Recorder>()) r->noteCall(typeDotMethod);
 }

@@ -19,6 +19,10 @@ uint64_t stateHash(eng::World& w, double since);
 // goes into the recording, when one is running.
 void noteCall(eng::World& w, const std::string& typeDotMethod);
 
+class Recorder;
+// The world's recorder, added on first use (one per world: it watches every button).
+Recorder& recorderOf(eng::World& w);
+
 class Recorder : public eng::System {
  public:
   Recorder();

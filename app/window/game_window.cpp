@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/frame_pacer.h"
+#include "app/replay/best_runs.h"
 #include "app/replay/player.h"
 #include "app/session.h"
 #include "app/window/player_driver.h"
@@ -239,6 +240,7 @@ int runWindow(const Options& opts) {
   if (shown) return runReplayWindow(win, opts, std::move(*shown));
   Session session(opts);
   eng::World& w = session.world();
+  replay::keepBestRuns(w, session.prefsFile().parent_path());
   const int cap = fpsCapFor(opts.fpsCap, w.prefs(), std::cerr);
   win.setVsync(cap != kFpsCapOff);
   FramePacer pacer(cap, win.refreshHz());

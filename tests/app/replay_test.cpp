@@ -138,5 +138,35 @@ TEST(Replay, OldDamagedOrForeignFilesAreRefusedWithTheirLine) {
   EXPECT_EQ(out.find("matched"), std::string::npos) << out;
 }
 
+TEST(Replay, BestRunOfALevelIsKeptInTheDataDirectory) {
+  const std::string data = tempPath("data"), best = data + "/replays/level_01.hrr";
+  std::string out, error;
+  ASSERT_EQ(haulroad("--headless --data-dir '" + data + "' --fresh-data", out), 0) << out;
+  auto first = readReplay(best, &error);
+  ASSERT_TRUE(first) << error;
+  EXPECT_EQ(haulroad("--headless --replay '" + best + "'", out), 0) << out;
+  EXPECT_NE(out.find("replay: matched"), std::string::npos) << out;
+
+  // What a later completed run does to the file there.
+  Replay shorter = *first, longer = *first;
+  shorter.frames.resize(10);
+  shorter.hashes.resize(10);
+  longer.frames.insert(longer.frames.end(), 100, first->frames.back());
+  struct Case { const char* what; std::optional<Replay> there; std::string damaged; size_t framesAfter; };
+  const Case cases[] = {
+      {"a shorter run stays", shorter, "", 10},
+      {"a longer run is replaced", longer, "", first->frames.size()},
+      {"a damaged file is replaced", std::nullopt, "haulroad-replay 1\nbuild", first->frames.size()},
+  };
+  for (const Case& c : cases) {
+    if (c.there) ASSERT_TRUE(writeReplay(best, *c.there, &error)) << error;
+    else writeText(best, c.damaged);
+    ASSERT_EQ(haulroad("--headless --data-dir '" + data + "'", out), 0) << c.what << ": " << out;
+    auto after = readReplay(best, &error);
+    ASSERT_TRUE(after) << c.what << ": " << error;
+    EXPECT_EQ(after->frames.size(), c.framesAfter) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace app::replay
