@@ -37,6 +37,11 @@ void ensurePopupService(eng::World& w) {
   eng::Object& p = panel(w, "CompletePopup", &root);
   p.add<eng::RectTransform>().place({0.5f, 0.5f}, {0, 0}, {640, 360});
   complete.panel = &p;
+  // The popup is modal: a clear sheet over the whole screen takes the pointer outside the
+  // panel, so nothing behind it (the quit button, say) opens a dialog that it would hide.
+  eng::Object& sheet = w.create("ModalSheet", &p);
+  sheet.add<eng::RectTransform>().stretch(-4000, -4000, -4000, -4000);
+  sheet.add<eng::Image>().color = 0x00000000;
   complete.heading = &text(w, "Heading", &p, "", 36);
   complete.heading->object().add<eng::RectTransform>().place({0.5f, 1}, {0, -60}, {580, 60});
   complete.description = &text(w, "Description", &p, "");
