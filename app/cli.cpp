@@ -27,20 +27,8 @@ bool toInt(const std::string& s, long& out) {
 // Runs `play`; with a replay file named, records the attempt played and writes it.
 int recording(eng::World& w, const std::string& file, const std::function<int()>& play) {
   if (file.empty()) return play();
-  auto& rec = replay::recorderOf(w);
-  int rc = play();
-  replay::Replay r;
-  std::string error;
-  if (!rec.attempt(r)) {
-    std::cerr << "haulroad: no level was played, so no replay was written to " << file << "\n";
-    return rc == 0 ? 1 : rc;
-  }
-  if (!replay::writeReplay(file, r, &error)) {
-    std::cerr << "haulroad: the replay could not be written to " << file << ": " << error << "\n";
-    return rc == 0 ? 1 : rc;
-  }
-  std::cout << "replay: " << r.frames.size() << " frames of level " << r.level << " written to " << file << "\n";
-  return rc;
+  replay::recorderOf(w);
+  return replay::saveAttempt(w, file, play());
 }
 
 }  // namespace
@@ -66,7 +54,7 @@ Flags:
   --windowed | --fullscreen   window mode
   --size WxH                  window size, e.g. 1280x720
   --ads fill|nofill|slow      how the simulated ad networks behave
-  --record FILE               (headless) keep the attempt played, demo or script, as a replay
+  --record FILE               keep the attempt played (demo, script or window) as a replay
   --fps-cap auto|off|30|60|120  the window's frame-rate cap, kept for later runs (auto:
                               the display's rate where vsync is not in effect)
   --verbose                   echo the game's log to stderr
@@ -123,7 +111,6 @@ std::optional<Options> parseArgs(int argc, char** argv, std::string* error) {
     }
   }
   if (!o.script.empty() && !o.headless) { *error = "--script runs headless: add --headless"; return std::nullopt; }
-  if (!o.record.empty() && !o.headless) { *error = "--record runs headless: add --headless"; return std::nullopt; }
   if (!o.record.empty() && !o.replay.empty()) { *error = "--record and --replay exclude each other"; return std::nullopt; }
   if (!o.replay.empty() && !o.script.empty()) { *error = "--replay and --script exclude each other"; return std::nullopt; }
   if (o.windowed && o.fullscreen) { *error = "--windowed and --fullscreen exclude each other"; return std::nullopt; }

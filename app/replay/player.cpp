@@ -57,9 +57,12 @@ void Playback::stepFrame(const std::function<void()>& beforeStep) {
     return;
   }
   if (eng::Object* truck = w_.findWithTag("Player"))
-    if (auto* tc = truck->get<platform::TruckController>()) tc->setControls(f.controls);
+    if (auto* tc = truck->get<platform::TruckController>()) {
+      tc->setSteeringMode(platform::SteeringMode::Buttons);  // the recorded steer is what the truck followed
+      tc->setControls(f.controls);
+    }
   if (beforeStep) beforeStep();
-  w_.step(scenario::kFrameStep);
+  w_.step(f.dt);
   bool last = next_ == replay_.frames.size();
   uint64_t want = last ? replay_.finalHash
                        : (i % kHashEvery == kHashEvery - 1 && i / kHashEvery < replay_.hashes.size()

@@ -1,6 +1,7 @@
 #include "app/replay/recorder.h"
 
 #include <algorithm>
+#include <iostream>
 
 #include "engine/core/registry.h"
 #include "engine/physics/physics.h"
@@ -43,7 +44,13 @@ uint64_t stateHash(eng::World& w, double since) {
 }
 
 Recorder::Recorder() {
-  eng::Button::observer = [this](eng::Button& b) { pendingEvents_.push_back("click " + eng::objectPath(&b.object())); };
+  eng::Button::observer = [this](eng::Button& b) {
+    // Only the scene's own buttons: the ad overlay and the popups outlive scene loads,
+    // belong to the platform, and decide nothing in the attempt.
+    const eng::Object* root = &b.object();
+    while (root->parent()) root = root->parent();
+    if (!root->keptAcrossLoads()) pendingEvents_.push_back("click " + eng::objectPath(&b.object()));
+  };
 }
 
 Recorder::~Recorder() { eng::Button::observer = nullptr; }
@@ -53,6 +60,22 @@ void Recorder::noteCall(const std::string& typeDotMethod) { pendingEvents_.push_
 Recorder& recorderOf(eng::World& w) {
   if (auto* r = w.system<Recorder>()) return *r;
   return w.addSystem(std::make_unique<Recorder>());
+}
+
+int saveAttempt(eng::World& w, const std::string& file, int rc) {
+  Replay r;
+  std::string error;
+  auto* rec = w.system<Recorder>();
+  if (!rec || !rec->attempt(r)) {
+    std::cerr << "haulroad: no level was played, so no replay was written to " << file << "\n";
+    return rc == 0 ? 1 : rc;
+  }
+  if (!writeReplay(file, r, &error)) {
+    std::cerr << "haulroad: the replay could not be written to " << file << ": " << error << "\n";
+    return rc == 0 ? 1 : rc;
+  }
+  std::cout << "replay: " << r.frames.size() << " frames of level " << r.level << " written to " << file << std::endl;
+  return rc;
 }
 
 void noteCall(eng::World& w, const std::string& typeDotMethod) {
@@ -83,7 +106,11 @@ void Recorder::beforeUpdate(eng::World& w) {
   }
   Frame f;
   eng::Object* truck = w.findWithTag("Player");
-  if (auto* tc = truck ? truck->get<platform::TruckController>() : nullptr) f.controls = tc->controls();
+  if (auto* tc = truck ? truck->get<platform::TruckController>() : nullptr) {
+    f.controls = tc->controls();
+    f.controls.steer = tc->steerInput();  // the wheel or tilt, when one of those steers
+  }
+  f.dt = w.time().unscaledDeltaTime;
   f.events = std::move(pendingEvents_);
   pendingEvents_.clear();
   // Keys that went down this frame act during its step (the back key, the engine key).

@@ -23,6 +23,10 @@ class Recorder;
 // The world's recorder, added on first use (one per world: it watches every button).
 Recorder& recorderOf(eng::World& w);
 
+// Writes the world's last attempt to `file` and says so; `rc` is the run's exit code,
+// returned as it is unless nothing could be written (then 1).
+int saveAttempt(eng::World& w, const std::string& file, int rc);
+
 class Recorder : public eng::System {
  public:
   Recorder();

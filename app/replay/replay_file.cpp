@@ -90,7 +90,9 @@ bool writeReplay(const std::string& path, const Replay& r, std::string* error) {
     putFloat(out, f.controls.throttle);
     putFloat(out, f.controls.brake);
     putFloat(out, f.controls.steer);
-    out += f.controls.handbrake ? " 1\n" : " 0\n";
+    out += f.controls.handbrake ? " 1" : " 0";
+    putFloat(out, f.dt);
+    out += "\n";
     if (i % kHashEvery == kHashEvery - 1 && i / kHashEvery < r.hashes.size())
       out += "hash " + hex(r.hashes[i / kHashEvery]) + "\n";
   }
@@ -142,12 +144,13 @@ std::optional<Replay> readReplay(const std::string& path, std::string* error) {
     if (ended) return rd.fail("text after the \"end\" line"), std::nullopt;
     if ((w[0] == "click" && w.size() >= 2) || (w[0] == "key" && w.size() == 2) || (w[0] == "call" && w.size() == 2 && w[1].find('.') != std::string_view::npos)) {
       pendingEvents.push_back(s);
-    } else if (w[0] == "f" && w.size() == 5) {
+    } else if (w[0] == "f" && w.size() == 6) {
       Frame f;
       int hand = 0;
       if (!number(w[1], f.controls.throttle) || !number(w[2], f.controls.brake) || !number(w[3], f.controls.steer) ||
-          !number(w[4], hand) || hand < 0 || hand > 1)
-        return rd.fail("a frame takes throttle, brake, steer and handbrake (0 or 1): \"" + s + "\""), std::nullopt;
+          !number(w[4], hand) || hand < 0 || hand > 1 || !number(w[5], f.dt) || f.dt < 0 || f.dt > 1)
+        return rd.fail("a frame takes throttle, brake, steer, handbrake (0 or 1) and its time: \"" + s + "\""),
+               std::nullopt;
       if (long(r.frames.size()) >= frames) return rd.fail("more frames than the " + std::to_string(frames) + " announced"), std::nullopt;
       f.controls.handbrake = hand == 1;
       f.events = std::move(pendingEvents);

@@ -20,7 +20,8 @@ inline constexpr int kHashEvery = 1;  // frames between two state hashes: every 
 const char* buildId();
 
 struct Frame {
-  platform::VehicleControls controls;
+  platform::VehicleControls controls;  // steer as the truck followed it, whatever the steering mode
+  float dt = 1.0f / 60.0f;             // the frame's real time: a window's frames vary
   // Before this frame's step, in order: "click PATH" (a UI button), "call Type.Method",
   // then "key NAME" for each key that went down in this frame.
   std::vector<std::string> events;

@@ -11,6 +11,7 @@
 #include "app/frame_pacer.h"
 #include "app/replay/best_runs.h"
 #include "app/replay/player.h"
+#include "app/replay/recorder.h"
 #include "app/session.h"
 #include "app/window/player_driver.h"
 #include "app/window/replay_window.h"
@@ -283,7 +284,7 @@ int runWindow(const Options& opts) {
       rateSince = t;
     }
   }
-  return 0;
+  return opts.record.empty() ? 0 : replay::saveAttempt(w, opts.record, 0);
 }
 
 int runScreenshot(const Options& opts) {

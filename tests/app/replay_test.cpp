@@ -53,7 +53,7 @@ TEST(Replay, DemoPlaysBackToTheSameStateAndAChangedInputIsCaught) {
   std::string line, changed;
   int frame = -1;
   while (std::getline(in, line)) {
-    if (line.rfind("f ", 0) == 0 && ++frame >= 300 && frame < 320) line = "f 0 1 1 0";
+    if (line.rfind("f ", 0) == 0 && ++frame >= 300 && frame < 320) line = "f 0 1 1 0 0.0166666675";
     changed += line + "\n";
   }
   writeText(tempPath("changed.hrr"), changed);
@@ -74,6 +74,7 @@ TEST(Replay, FileRoundTripsExactly) {
   for (int i = 0; i < 7; ++i) {
     Frame f;
     f.controls = {0.1f * float(i) - 0.3f, 1.0f / 3.0f, -0.123456789f, i % 2 == 0};
+    f.dt = 1.0f / float(55 + i);
     if (i == 2) f.events = {"click Canvas/LoadingText/OkButton", "call Manager.OnClickOK"};
     r.frames.push_back(f);
     r.hashes.push_back(0x9e3779b97f4a7c15ull * uint64_t(i + 1));
@@ -95,13 +96,15 @@ TEST(Replay, FileRoundTripsExactly) {
     EXPECT_EQ(a.brake, b.brake);
     EXPECT_EQ(a.steer, b.steer);
     EXPECT_EQ(a.handbrake, b.handbrake);
+    EXPECT_EQ(r.frames[i].dt, back->frames[i].dt);
     EXPECT_EQ(back->frames[i].events, r.frames[i].events);
   }
 }
 
 TEST(Replay, OldDamagedOrForeignFilesAreRefusedWithTheirLine) {
   const std::string head = "haulroad-replay 1\nbuild dev\nlevel 1\ntruck 0\nframes 2\n";
-  const std::string good = head + "f 0 0 0 0\nhash 0000000000000001\nf 1 0 0 0\nhash 0000000000000002\nend 0000000000000002\n";
+  const std::string f = "f 0 0 0 0 0.0166666675\n";
+  const std::string good = head + f + "hash 0000000000000001\nf 1 0 0 0 0.02\nhash 0000000000000002\nend 0000000000000002\n";
   struct Case { const char* what; std::string text; const char* message; };
   const Case cases[] = {
       {"empty", "", ":0: not a replay file"},
@@ -110,10 +113,11 @@ TEST(Replay, OldDamagedOrForeignFilesAreRefusedWithTheirLine) {
       {"cut short", good.substr(0, good.rfind("end")), ":9: the file is cut short"},
       {"bad level", "haulroad-replay 1\nbuild dev\nlevel 31\ntruck 0\nframes 0\nend 0\n", ":3: level 31 is not 1 to 30"},
       {"bad truck", "haulroad-replay 1\nbuild dev\nlevel 1\ntruck x\nframes 0\nend 0\n", ":4: \"truck\" takes a whole number"},
-      {"bad frame", head + "f 0 0 nan 0\n", ":6: a frame takes throttle"},
-      {"too many frames", head + "f 0 0 0 0\nf 0 0 0 0\nf 0 0 0 0\n", ":8: more frames than the 2 announced"},
-      {"too few frames", head + "f 0 0 0 0\nhash 0000000000000001\nend 0000000000000001\n", "1 frames where 2 were announced"},
-      {"stray line", head + "f 0 0 0 0\nteleport 0 0 0\n", ":7: not a replay line"},
+      {"bad frame", head + "f 0 0 nan 0 0.0166666675\n", ":6: a frame takes throttle"},
+      {"frame without its time", head + "f 0 0 0 0\n", ":6: not a replay line"},
+      {"too many frames", head + f + f + f, ":8: more frames than the 2 announced"},
+      {"too few frames", head + f + "hash 0000000000000001\nend 0000000000000001\n", "1 frames where 2 were announced"},
+      {"stray line", head + f + "teleport 0 0 0\n", ":7: not a replay line"},
       {"missing hash order", head + "hash 0000000000000001\n", ":6: a hash out of place"},
   };
   std::string error;
