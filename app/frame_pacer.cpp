@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <ostream>
 
 #include "engine/prefs/pref_store.h"
@@ -68,12 +69,15 @@ double median(std::vector<double>& v) {
 }
 }  // namespace
 
-// The swap waits for the display when the typical swap-to-swap interval is close to the
-// display's period; a loop that is busy for longer than the target period anyway needs
+// The swap waits for the display when the typical swap-to-swap interval is a whole number
+// of the display's periods; a loop that is busy for longer than the target period anyway needs
 // no pacing either.
 void FramePacer::decide() {
   double displayPeriod = 1.0 / (displayHz_ > 0 ? displayHz_ : kUnknownHz);
-  vsync_ = median(intervals_) >= 0.75 * displayPeriod;
+  // A swap that waits shows whole periods (one, or two on a slow frame); a loop of, say,
+  // 13 ms on a 60 Hz display is just a fast loop.
+  double periods = median(intervals_) / displayPeriod, whole = std::round(periods);
+  vsync_ = whole >= 1 && std::abs(periods - whole) <= 0.1 * whole;
   double target = targetHz();
   // With vsync holding the loop at the display's rate, a cap at or above it adds nothing
   // but the risk of missing a refresh.

@@ -41,6 +41,7 @@ TEST(FramePacer, HoldsTheLoopToTheCapOnlyWhereTheSwapDoesNot) {
       {"vsync ignored: paced to the display", kFpsCapAuto, 60, 0, 2, 60, true},
       {"vsync ignored, rate unknown: 60 Hz", kFpsCapAuto, 0, 0, 2, 60, true},
       {"vsync ignored, 144 Hz display", kFpsCapAuto, 144, 0, 2, 144, true},
+      {"vsync ignored, a loop of 74 fps", kFpsCapAuto, 60, 0, 13.5, 60, true},
       {"slower than the display: nothing to pace", kFpsCapAuto, 60, 0, 25, 40, false},
       {"off: as fast as it goes", kFpsCapOff, 60, 0, 2, 500, false},
       {"30 under a 60 Hz vsync", 30, 60, 60, 2, 30, true},
