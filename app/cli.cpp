@@ -55,7 +55,8 @@ Flags:
   --size WxH                  window size, e.g. 1280x720
   --ads fill|nofill|slow      how the simulated ad networks behave
   --record FILE               keep the attempt played (demo, script or window) as a replay
-  --fps-cap auto|off|30|60|120  the window's frame-rate cap, kept for later runs (auto:
+  --fps-cap auto|off|30|60|120
+                              the window's frame-rate cap, kept for later runs (auto:
                               the display's rate where vsync is not in effect)
   --verbose                   echo the game's log to stderr
   --help                      this text
