@@ -1,12 +1,17 @@
 #include "app/cli.h"
 
 #include <charconv>
+#include <functional>
 #include <iostream>
 
 #include "app/benchmark_mode.h"
 #include "app/data_dir.h"
+#include "app/frame_pacer.h"
 #include "app/headless_demo.h"
 #include "app/monkey/monkey.h"
+#include "app/replay/best_runs.h"
+#include "app/replay/player.h"
+#include "app/replay/recorder.h"
 #include "app/scenario/extensions.h"
 #include "app/scenario/runner.h"
 #include "app/session.h"
@@ -24,6 +29,13 @@ bool toInt(const std::string& s, long& out) {
   return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
+// Runs `play`; with a replay file named, records the attempt played and writes it.
+int recording(eng::World& w, const std::string& file, const std::function<int()>& play) {
+  if (file.empty()) return play();
+  replay::recorderOf(w);
+  return replay::saveAttempt(w, file, play());
+}
+
 }  // namespace
 
 std::string usage() {
@@ -38,17 +50,24 @@ Modes:
                               (with --script FILE: after the script has run)
   --benchmark [FIRST-LAST]    the autopilot plays levels FIRST to LAST (default 1-30)
                               headless and prints how fast the game ran
+  --headless --replay FILE    play a replay back; "replay: matched" or "replay: diverged
+                              at frame N" (exit 1)
+  --replay FILE               show a replay in the window
 
 Flags:
   --data-dir DIR              where progress is kept (default $XDG_DATA_HOME/haulroad)
   --fresh-data                start from an empty preference store in the data directory
                               (a store it did not make itself is first moved to a dated folder)
   --level N                   the level the gameplay scene plays (1 to 30)
-  --scene INDEX-OR-NAME       the scene to start in (screenshot)
+  --scene INDEX-OR-NAME[,...] the scene to start in (screenshot); several run in turn
   --frames N                  frames to run before the screenshot or the end of the demo
   --windowed | --fullscreen   window mode
   --size WxH                  window size, e.g. 1280x720
   --ads fill|nofill|slow      how the simulated ad networks behave
+  --record FILE               keep the attempt played (demo, script or window) as a replay
+  --fps-cap auto|off|30|60|120
+                              the window's frame-rate cap, kept for later runs (auto:
+                              the display's rate where vsync is not in effect)
   --verbose                   echo the game's log to stderr
   --help                      this text
 )";
@@ -80,6 +99,8 @@ std::optional<Options> parseArgs(int argc, char** argv, std::string* error) {
     else if (a == "--screenshot") { if (!value(o.screenshot)) return std::nullopt; }
     else if (a == "--scene") { if (!value(o.scene)) return std::nullopt; }
     else if (a == "--size") { if (!value(o.size)) return std::nullopt; }
+    else if (a == "--record") { if (!value(o.record)) return std::nullopt; }
+    else if (a == "--replay") { if (!value(o.replay)) return std::nullopt; }
     else if (a == "--ads") {
       if (!value(o.ads)) return std::nullopt;
       if (o.ads != "fill" && o.ads != "nofill" && o.ads != "slow") { *error = "--ads takes fill, nofill or slow, not " + o.ads; return std::nullopt; }
@@ -94,6 +115,12 @@ std::optional<Options> parseArgs(int argc, char** argv, std::string* error) {
         if (!ok || lo < 1 || hi > 30 || lo > hi) { *error = "--benchmark takes levels FIRST-LAST from 1 to 30, not " + v; return std::nullopt; }
         o.benchmarkFirst = int(lo);
         o.benchmarkLast = int(hi);
+      }
+    } else if (a == "--fps-cap") {
+      if (!value(o.fpsCap)) return std::nullopt;
+      if (!parseFpsCap(o.fpsCap)) {
+        *error = "--fps-cap takes auto, off, 30, 60 or 120, not " + o.fpsCap;
+        return std::nullopt;
       }
     } else if (a == "--level") {
       long n;
@@ -120,6 +147,8 @@ std::optional<Options> parseArgs(int argc, char** argv, std::string* error) {
     *error = "--script runs headless (add --headless) or before a --screenshot";
     return std::nullopt;
   }
+  if (!o.record.empty() && !o.replay.empty()) { *error = "--record and --replay exclude each other"; return std::nullopt; }
+  if (!o.replay.empty() && !o.script.empty()) { *error = "--replay and --script exclude each other"; return std::nullopt; }
   if (o.windowed && o.fullscreen) { *error = "--windowed and --fullscreen exclude each other"; return std::nullopt; }
   return o;
 }
@@ -148,7 +177,12 @@ int run(int argc, char** argv) {
     Session session(*opts);
     scenario::registerExtensions();
     scenario::Runner runner(session.world(), std::cout);
-    return runner.run(*script);
+    return recording(session.world(), opts->record, [&] { return runner.run(*script); });
+  }
+  if (!opts->replay.empty() && opts->headless) {
+    // A replay earns nothing: it plays on a store of its own.
+    Session session(*opts, false);
+    return replay::runHeadlessReplay(session.world(), opts->replay, std::cout, std::cerr);
   }
   if (opts->benchmark) return runBenchmark(*opts, std::cout);
   if (opts->monkey) {
@@ -161,7 +195,8 @@ int run(int argc, char** argv) {
     // A demo the player did not drive earns nothing: without --data-dir it plays on a
     // store of its own and leaves the player's progress alone.
     Session session(*opts, !opts->dataDir.empty());
-    return runHeadlessDemo(session, *opts, std::cout);
+    if (!opts->dataDir.empty()) replay::keepBestRuns(session.world(), session.prefsFile().parent_path());
+    return recording(session.world(), opts->record, [&] { return runHeadlessDemo(session, *opts, std::cout); });
   }
 #if defined(HAULROAD_HAS_WINDOW)
   if (!opts->screenshot.empty()) return runScreenshot(*opts);

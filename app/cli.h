@@ -26,6 +26,9 @@ struct Options {
   int benchmarkFirst = 1, benchmarkLast = 30;  // the levels --benchmark plays
   bool monkey = false;  // --monkey SEED: seeded random play with checks
   uint64_t monkeySeed = 0;
+  std::string fpsCap;  // "" = the stored setting; else auto, off, 30, 60, 120
+  std::string record;  // write the attempt played to this replay file
+  std::string replay;  // play this replay file back
 };
 
 // Parses argv; on a bad command line returns nullopt with `error` naming the flag.

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "app/autopilot.h"
+#include "app/replay/recorder.h"
 #include "app/scenario/runner.h"
 #include "app/session.h"
 #include "engine/prefs/pref_store.h"
@@ -37,7 +38,10 @@ int runHeadlessDemo(Session& session, const Options& options, std::ostream& out)
   int coinsBefore = w.prefs().getInt(keys::TotalCash.name, 0);
   w.loadSceneNow(2);
   w.step(scenario::kFrameStep);
-  if (Manager* m = Manager::instance.get()) m->OnClickOK();  // the level's opening message
+  if (Manager* m = Manager::instance.get()) {  // the level's opening message
+    replay::noteCall(w, "Manager.OnClickOK");
+    m->OnClickOK();
+  }
 
   Autopilot pilot(currentRoute(w));
   if (pilot.routeLength() <= 0) {

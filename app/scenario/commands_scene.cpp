@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/scenario/designator.h"
+#include "app/replay/recorder.h"
 #include "app/scenario/runner.h"
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
@@ -131,7 +132,8 @@ Checked call(const Args& a) {
     if (!v) return Checked::bad(err);
     arg = *v;
   }
-  return Checked([type, method, arg](Runner& r) {
+  const bool noArg = a.size() == 1;
+  return Checked([type, method, arg, noArg, name = a[0].text](Runner& r) {
     std::string err;
     eng::Component* c = findComponent(r.world(), type, &err);
     if (!c) return Outcome::error(err);
@@ -140,6 +142,7 @@ Checked call(const Args& a) {
     eng::Value v = arg;
     if (m->arg == eng::ArgKind::Float && std::holds_alternative<int>(v)) v = float(std::get<int>(v));
     if (!eng::valueFits(m->arg, v)) return Outcome::error(type + "." + method + " takes another argument");
+    if (noArg) app::replay::noteCall(r.world(), name);  // a recording replays it
     m->call(*c, v);
     return Outcome::ok();
   });

@@ -6,11 +6,17 @@
 #include <charconv>
 #include <chrono>
 #include <iostream>
+#include <thread>
 
 #include "app/scenario/extensions.h"
 #include "app/scenario/runner.h"
+#include "app/frame_pacer.h"
+#include "app/replay/best_runs.h"
+#include "app/replay/player.h"
+#include "app/replay/recorder.h"
 #include "app/session.h"
 #include "app/window/player_driver.h"
+#include "app/window/replay_window.h"
 #include "app/window/sdl_audio.h"
 #include "app/window/sdl_input.h"
 #include "app/window/ui_renderer.h"
@@ -100,6 +106,7 @@ bool GameWindow::open(const WindowConfig& cfg, std::string* error) {
   SDL_GL_MakeCurrent(impl_->window, impl_->context);
   SDL_GL_SetSwapInterval(cfg.vsync && !cfg.offscreen ? 1 : 0);
   SDL_GL_GetDrawableSize(impl_->window, &pixW_, &pixH_);
+  readRefreshHz();
   if (pixW_ <= 0 || pixH_ <= 0) { pixW_ = cfg.width; pixH_ = cfg.height; }
   std::string note;
   if (!impl_->gl.init(error) || !impl_->ui.init(error, &note)) return false;
@@ -137,6 +144,7 @@ bool GameWindow::pumpEvents(eng::World& w) {
     if (e.type == SDL_QUIT) open = false;
     else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pauseOnFocusLoss(w);
     else if (e.type == SDL_APP_WILLENTERBACKGROUND) pauseOnFocusLoss(w);
+    else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_MOVED) readRefreshHz();
     else impl_->input.handle(e, w.input());
   }
   impl_->input.endFrame(w.input());
@@ -155,6 +163,14 @@ void GameWindow::render(eng::World& w) {
 }
 
 void GameWindow::present() { SDL_GL_SwapWindow(impl_->window); }
+
+void GameWindow::setVsync(bool on) { SDL_GL_SetSwapInterval(on ? 1 : 0); }
+
+void GameWindow::readRefreshHz() {
+  SDL_DisplayMode mode;
+  int display = SDL_GetWindowDisplayIndex(impl_->window);
+  refreshHz_ = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+}
 
 bool GameWindow::minimized() const { return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_MINIMIZED) != 0; }
 
@@ -183,22 +199,29 @@ bool windowConfig(const Options& o, WindowConfig& cfg) {
   return true;
 }
 
-// The scene a screenshot starts in: --scene by index or name; the gameplay scene when
-// only --level is given; the start scene otherwise.
-bool pickScene(eng::World& w, const Options& o, int& index) {
-  if (o.scene.empty()) { index = o.level > 0 ? 2 : 0; return true; }
-  int n = 0;
-  auto r = std::from_chars(o.scene.data(), o.scene.data() + o.scene.size(), n);
-  if (r.ec == std::errc() && r.ptr == o.scene.data() + o.scene.size()) {
-    if (w.scenes().find(n)) { index = n; return true; }
-  } else if (const eng::SceneDef* d = w.scenes().find(o.scene)) {
-    index = d->index;
-    return true;
+// The scenes a screenshot runs through: --scene by index or name, or several joined by
+// commas (what one scene leaves behind for the next shows in the last); the gameplay
+// scene when only --level is given; the start scene otherwise.
+bool pickScenes(eng::World& w, const Options& o, std::vector<int>& indices) {
+  if (o.scene.empty()) { indices = {o.level > 0 ? 2 : 0}; return true; }
+  std::string_view rest = o.scene;
+  while (true) {
+    std::string_view one = rest.substr(0, rest.find(','));
+    int n = 0;
+    auto r = std::from_chars(one.data(), one.data() + one.size(), n);
+    const eng::SceneDef* d = nullptr;
+    if (r.ec == std::errc() && r.ptr == one.data() + one.size()) d = w.scenes().find(n);
+    else d = w.scenes().find(std::string(one));
+    if (!d) {
+      std::cerr << "haulroad: --scene names no scene: " << one << " (scenes:";
+      for (auto& s : w.scenes().all()) std::cerr << " " << s.index << " \"" << s.name << "\"";
+      std::cerr << ")\n";
+      return false;
+    }
+    indices.push_back(d->index);
+    if (one.size() == rest.size()) return true;
+    rest.remove_prefix(one.size() + 1);
   }
-  std::cerr << "haulroad: --scene names no scene: " << o.scene << " (scenes:";
-  for (auto& s : w.scenes().all()) std::cerr << " " << s.index << " \"" << s.name << "\"";
-  std::cerr << ")\n";
-  return false;
 }
 
 // Opens the window, or says why not and how to play without one.
@@ -214,15 +237,27 @@ bool openOrExplain(GameWindow& win, const WindowConfig& cfg) {
 int runWindow(const Options& opts) {
   WindowConfig cfg;
   if (!windowConfig(opts, cfg)) return 2;
+  std::optional<replay::Replay> shown;
+  if (!opts.replay.empty() && !(shown = replay::openReplay(opts.replay, std::cerr))) return 2;
   GameWindow win;
   if (!openOrExplain(win, cfg)) return 3;
+  if (shown) return runReplayWindow(win, opts, std::move(*shown));
   Session session(opts);
   eng::World& w = session.world();
+  replay::keepBestRuns(w, session.prefsFile().parent_path());
+  const int cap = fpsCapFor(opts.fpsCap, w.prefs(), std::cerr);
+  win.setVsync(cap != kFpsCapOff);
+  FramePacer pacer(cap, win.refreshHz());
   win.attach(w, true);
   w.loadSceneNow(0);
   // One frame: events, player controls, the world's step with the real frame time
-  // (the world caps a long one), then drawing and the swap (vsync paces the loop).
+  // (the world caps a long one), then drawing and the swap; vsync paces the loop, or
+  // the pacer where the driver ignores vsync.
   auto last = std::chrono::steady_clock::now();
+  std::string pacingNote;
+  bool probed = false;
+  long frames = 0;
+  auto rateSince = last;
   while (!w.app().quitRequested()) {
     if (!win.pumpEvents(w)) break;
     win.drive(w);
@@ -236,8 +271,26 @@ int runWindow(const Options& opts) {
     win.render(w);
     win.present();
     if (win.minimized()) SDL_Delay(50);  // vsync does not pace a hidden window
+    pacer.setDisplayHz(win.refreshHz());
+    if (auto until = pacer.afterSwap(std::chrono::steady_clock::now())) std::this_thread::sleep_until(*until);
+    // Said once a probe has decided, and only when the decision changed.
+    bool justDecided = probed && !pacer.probing();
+    probed = pacer.probing();
+    if (justDecided) {
+      std::string note = std::string("frame pacing: vsync ") + (pacer.vsyncInEffect() ? "in effect" : "not in effect") +
+                         (pacer.pacing() ? ", paced to " + std::to_string(int(pacer.targetHz())) + " Hz" : ", not paced");
+      if (note != pacingNote) w.log().write(pacingNote = note);
+    }
+    // The frame rate in the log now and then, for players and benchmarks to see.
+    ++frames;
+    if (auto t = std::chrono::steady_clock::now(); t - rateSince >= std::chrono::seconds(10)) {
+      w.log().write("window: " + std::to_string(frames) + " frames in the last " +
+                    std::to_string(std::chrono::duration_cast<std::chrono::seconds>(t - rateSince).count()) + " s");
+      frames = 0;
+      rateSince = t;
+    }
   }
-  return 0;
+  return opts.record.empty() ? 0 : replay::saveAttempt(w, opts.record, 0);
 }
 
 int runScreenshot(const Options& opts) {
@@ -249,26 +302,29 @@ int runScreenshot(const Options& opts) {
   Session session(opts);
   eng::World& w = session.world();
   win.attach(w, false);
-  int scene = 0;
-  if (!pickScene(w, opts, scene)) return 2;
-  w.loadSceneNow(scene);
+  std::vector<int> scenes;
+  if (!pickScenes(w, opts, scenes)) return 2;
   long frames = opts.frames >= 0 ? opts.frames : 60;
-  if (!opts.script.empty()) {
-    // A script brings the scene to the state to show (a panel open, a level driven).
-    std::string error;
-    auto script = scenario::loadScript(opts.script, &error);
-    if (!script) {
-      std::cerr << error << "\n";
-      return 2;
+  for (size_t k = 0; k < scenes.size(); ++k) {
+    w.loadSceneNow(scenes[k]);
+    long n = frames;
+    if (k + 1 == scenes.size() && !opts.script.empty()) {
+      // A script brings the last scene to the state to show (a panel open, a level driven).
+      std::string error;
+      auto script = scenario::loadScript(opts.script, &error);
+      if (!script) {
+        std::cerr << error << "\n";
+        return 2;
+      }
+      scenario::registerExtensions();
+      scenario::Runner runner(w, std::cout);
+      if (int rc = runner.run(*script); rc != 0) return rc;
+      n = opts.frames >= 0 ? opts.frames : 1;
     }
-    scenario::registerExtensions();
-    scenario::Runner runner(w, std::cout);
-    if (int rc = runner.run(*script); rc != 0) return rc;
-    frames = opts.frames >= 0 ? opts.frames : 1;
-  }
-  for (long i = 0; i < frames; ++i) {
-    win.pumpEvents(w);
-    w.step(1.0f / 60.0f);
+    for (long i = 0; i < n; ++i) {
+      win.pumpEvents(w);
+      w.step(1.0f / 60.0f);
+    }
   }
   win.render(w);
   int width = 0, height = 0;

@@ -39,6 +39,11 @@ class GameWindow {
   void drive(eng::World& w);
   void render(eng::World& w);
   void present();
+  // Asks the driver to wait for the display on each swap (or not); it may ignore it.
+  void setVsync(bool on);
+  // The refresh rate of the window's display, 0 when unknown; kept fresh as the window
+  // moves between displays.
+  double refreshHz() const { return refreshHz_; }
   bool minimized() const;
   // The last rendered frame, RGBA rows top to bottom.
   std::vector<uint8_t> readPixels(int& w, int& h);
@@ -51,9 +56,12 @@ class GameWindow {
   std::unique_ptr<Impl> impl_;
   FrameStats stats_;
   int pixW_ = 0, pixH_ = 0;
+  double refreshHz_ = 0;
+  void readRefreshHz();
 };
 
 int runWindow(const Options& opts);
+
 int runScreenshot(const Options& opts);
 
 // The message for a machine with no display or no GL ES 3.

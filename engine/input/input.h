@@ -27,6 +27,7 @@ class Input {
   bool keyDown(std::string_view key) const { return down_.count(std::string(key)) > 0; }
   bool keyHeld(std::string_view key) const { return held_.count(std::string(key)) > 0; }
   bool backKeyDown() const { return keyDown("back"); }
+  const std::unordered_set<std::string>& keysDown() const { return down_; }
 
   float axis(std::string_view name) const {
     auto it = axes_.find(std::string(name));

@@ -49,8 +49,11 @@ void Light::reflect(TypeBuilder<Light>& t) {
 void ParticleSystem::reflect(TypeBuilder<ParticleSystem>& t) { (void)t; }
 
 namespace {
+// The settings belong to the scene that set them: a level's sky and fog must not become
+// the backdrop of the menu that follows it.
 struct RenderSettingsHolder : System {
   RenderSettings settings;
+  void onSceneUnloaded(World&) override { settings = {}; }
 };
 }  // namespace
 

@@ -58,6 +58,7 @@ bool Binding::invoke(std::string* error) const {
 
 bool Button::click() {
   if (!interactable || !isActiveAndEnabled()) return false;
+  if (observer) observer(*this);
   // Listeners may change the list (a scene load, a rebinding): call a copy.
   auto listeners = onClick;
   for (auto& b : listeners) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,8 @@ class Button : public Component {
   }
   // Presses it as a player would: nothing happens when inactive or not interactable.
   bool click();
+  // Told of every press that went through, before its listeners run (input recording).
+  static inline std::function<void(Button&)> observer;
 
  private:
   void clickOp() { click(); }

@@ -6,6 +6,7 @@
 #include "game/menu/SelectLevel.h"
 #include "game/progress/keys.h"
 #include "game/store/StoreManager.h"
+#include "game/ui/GenericPopup.h"
 #include "game/ui/button_state.h"
 
 void MenuScene::reflect(eng::TypeBuilder<MenuScene>& t) {
@@ -103,7 +104,10 @@ void MenuScene::update() {
   eng::PrefStore& prefs = world().prefs();
   if (world().input().backKeyDown()) {
     eng::Object* dialogue = StoreManager::instance ? StoreManager::instance->_DialoguePanel.get() : nullptr;
-    if (ui::activeSelf(MenuPanel.get())) {
+    if (closeShownPopup()) {
+      // A message popup is drawn above every panel: the back key closes it first, as
+      // its OK button would, so nothing the back key opens ends up hidden behind it.
+    } else if (ui::activeSelf(MenuPanel.get())) {
       ShowQuit();
     } else if (ui::activeSelf(QuitPanel.get()) || ui::activeSelf(SettingPanel.get())) {
       ShowMenu();
@@ -115,6 +119,17 @@ void MenuScene::update() {
   if (prefs.getString(keys::AllLevelsButton.name) == keys::kTrue) ui::switchOff(allLevelsButton.get());
   if (prefs.getString(keys::AllTruckButton.name) == keys::kTrue) ui::switchOff(allTrucksButton.get());
   if (prefs.getString(keys::AllTrucks.name) == keys::kTrue) ui::switchOff(allTrucksButton.get());
+}
+
+bool MenuScene::closeShownPopup() {
+  if (!GenericPopup::instance) return false;
+  auto& popups = GenericPopup::instance->popups;
+  for (size_t i = popups.size(); i-- > 0;) {
+    if (!ui::activeSelf(popups[i].panel.get())) continue;
+    GenericPopup::instance->CloseEntry(int(i));
+    return true;
+  }
+  return false;
 }
 
 void MenuScene::ShowMenu() {

@@ -68,4 +68,6 @@ class MenuScene : public eng::Component {
 
  private:
   void showSoundSprite(size_t i);
+  // Hides the message popup on screen, if one is; true when it did.
+  bool closeShownPopup();
 };

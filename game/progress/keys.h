@@ -32,6 +32,9 @@ inline constexpr IntKey FirstQuality{"FirstQuality", 0};   // presence = dialog 
 inline constexpr IntKey IsMusicAuio{"IsMusicAuio", 0};
 inline constexpr IntKey IsSoundAuio{"IsSoundAuio", 0};
 inline constexpr IntKey Earning{"earning", 0};
+// Desktop window only: the frame-rate cap, 0 auto (the display's rate where vsync is not
+// in effect), -1 off, or 30, 60, 120. Written by --fps-cap, read by the window loop.
+inline constexpr IntKey FpsCap{"FpsCap", 0};
 
 inline constexpr StrKey LockWinter{"lockwinter"};  // "FalsButton" = winter open
 inline constexpr StrKey AllLevels{"AllLevels"};
