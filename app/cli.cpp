@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/headless_demo.h"
+#include "app/prove_levels.h"
 #include "app/scenario/extensions.h"
 #include "app/scenario/runner.h"
 #include "app/session.h"
@@ -19,6 +20,22 @@ bool toInt(const std::string& s, long& out) {
   return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
+// "N" or "FIRST-LAST" within 1..30.
+bool parseLevelRange(const std::string& s, int& first, int& last) {
+  auto dash = s.find('-');
+  long a, b;
+  if (dash == std::string::npos) {
+    if (!toInt(s, a)) return false;
+    b = a;
+  } else if (!toInt(s.substr(0, dash), a) || !toInt(s.substr(dash + 1), b)) {
+    return false;
+  }
+  if (a < 1 || b > 30 || a > b) return false;
+  first = int(a);
+  last = int(b);
+  return true;
+}
+
 }  // namespace
 
 std::string usage() {
@@ -29,6 +46,8 @@ Modes:
   --headless                  no window, no audio device, fixed 1/60 s frames; runs the demo
   --headless --script FILE    run a scenario script (prints "N passed, 0 failed")
   --screenshot OUT.png        render a frame to a PNG without a display
+  --headless --prove-levels [FIRST-LAST]
+                              the autopilot plays each level; one line per level
 
 Flags:
   --data-dir DIR              where progress is kept (default $XDG_DATA_HOME/haulroad)
@@ -36,6 +55,7 @@ Flags:
   --level N                   the level the gameplay scene plays (1 to 30)
   --scene INDEX-OR-NAME       the scene to start in (screenshot)
   --frames N                  frames to run before the screenshot or the end of the demo
+  --map                       with --screenshot and --level: a map of the level from above
   --windowed | --fullscreen   window mode
   --size WxH                  window size, e.g. 1280x720
   --ads fill|nofill|slow      how the simulated ad networks behave
@@ -59,6 +79,14 @@ std::optional<Options> parseArgs(int argc, char** argv, std::string* error) {
     else if (a == "--demo") o.demo = true;
     else if (a == "--verbose") o.verbose = true;
     else if (a == "--fresh-data") o.freshData = true;
+    else if (a == "--map") o.map = true;
+    else if (a == "--prove-levels") {
+      o.proveLevels = true;
+      if (i + 1 < argc && argv[i + 1][0] != '-' && !parseLevelRange(argv[++i], o.proveFirst, o.proveLast)) {
+        *error = std::string("--prove-levels takes FIRST-LAST (levels 1 to 30), not ") + argv[i];
+        return std::nullopt;
+      }
+    }
     else if (a == "--windowed") o.windowed = true;
     else if (a == "--fullscreen") o.fullscreen = true;
     else if (a == "--script") { if (!value(o.script)) return std::nullopt; }
@@ -85,6 +113,8 @@ std::optional<Options> parseArgs(int argc, char** argv, std::string* error) {
     }
   }
   if (!o.script.empty() && !o.headless) { *error = "--script runs headless: add --headless"; return std::nullopt; }
+  if (o.proveLevels && !o.headless) { *error = "--prove-levels runs headless: add --headless"; return std::nullopt; }
+  if (o.map && (o.screenshot.empty() || o.level == 0)) { *error = "--map needs --screenshot OUT.png and --level N"; return std::nullopt; }
   if (o.windowed && o.fullscreen) { *error = "--windowed and --fullscreen exclude each other"; return std::nullopt; }
   return o;
 }
@@ -110,6 +140,10 @@ int run(int argc, char** argv) {
     scenario::registerExtensions();
     scenario::Runner runner(session.world(), std::cout);
     return runner.run(*script);
+  }
+  if (opts->proveLevels) {
+    Session session(*opts, false);
+    return proveLevels(session, opts->proveFirst, opts->proveLast, std::cout);
   }
   if (opts->headless || opts->demo) {
     // A demo the player did not drive earns nothing: without --data-dir it plays on a

@@ -21,6 +21,9 @@ struct Options {
   std::string size;
   bool windowed = false, fullscreen = false;
   std::string ads;
+  bool proveLevels = false;             // --prove-levels [FIRST-LAST]
+  int proveFirst = 1, proveLast = 30;
+  bool map = false;                     // --map: the screenshot is the level's map
 };
 
 // Parses argv; on a bad command line returns nullopt with `error` naming the flag.

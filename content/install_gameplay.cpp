@@ -8,6 +8,7 @@
 #include "game/missions/RespawnBus.h"
 #include "game/missions/SpotPoint.h"
 #include "game/missions/StartTrigger.h"
+#include "game/missions/TruckHazardWatch.h"
 #include "game/missions/TruckLoadScript.h"
 #include "game/missions/Water.h"
 #include "game/play/FinishLine.h"
@@ -28,6 +29,7 @@ void installGameplay(eng::World& world, const Settings& settings) {
   (void)eng::typeOf<FinishLine>();
   (void)eng::typeOf<LoadLevel>();
   (void)eng::typeOf<StartTrigger>();
+  (void)eng::typeOf<TruckHazardWatch>();
   (void)eng::typeOf<EndTrigger>();
   (void)eng::typeOf<TruckLoadScript>();
   (void)eng::typeOf<SpotPoint>();

@@ -1,5 +1,7 @@
 #include "app/window/game_window.h"
 
+#include "app/level_map.h"
+
 #include <SDL.h>
 #include <stb_image_write.h>
 
@@ -249,6 +251,10 @@ int runScreenshot(const Options& opts) {
   long frames = opts.frames >= 0 ? opts.frames : 60;
   for (long i = 0; i < frames; ++i) {
     win.pumpEvents(w);
+    w.step(1.0f / 60.0f);
+  }
+  if (opts.map) {
+    showLevelMap(w, opts.level);
     w.step(1.0f / 60.0f);
   }
   win.render(w);

@@ -7,6 +7,7 @@
 #include "content/presentation/engine_sound.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
+#include "game/missions/TruckHazardWatch.h"
 #include "game/missions/TruckLoadScript.h"
 #include "game/missions/Water.h"
 #include "game/missions/cargo_slots.h"
@@ -57,6 +58,7 @@ eng::Object& buildTruck(eng::World& w, int model, eng::Object* parent) {
     art::buildTruckVisual(w, truck, model);
 
   truck.add<Water>().passengers = &passengers;
+  truck.add<TruckHazardWatch>();
   platform::buildTruckPhysics(w, truck, model);
   truck.add<EngineSound>();
   return truck;
