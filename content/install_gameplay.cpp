@@ -16,6 +16,7 @@
 #include "game/play/LevelTimer.h"
 #include "game/play/LoadLevel.h"
 #include "game/play/Manager.h"
+#include "game/play/RouteGuide.h"
 #include "game/play/um_LevelManager.h"
 
 namespace content {
@@ -30,6 +31,7 @@ void installGameplay(eng::World& world, const Settings& settings) {
   (void)eng::typeOf<LoadLevel>();
   (void)eng::typeOf<StartTrigger>();
   (void)eng::typeOf<TruckHazardWatch>();
+  (void)eng::typeOf<RouteGuide>();
   (void)eng::typeOf<EndTrigger>();
   (void)eng::typeOf<TruckLoadScript>();
   (void)eng::typeOf<SpotPoint>();
