@@ -15,6 +15,7 @@
 #include "game/play/GameMangerExtra.h"
 #include "game/play/LevelTimer.h"
 #include "game/play/LoadLevel.h"
+#include "game/play/LevelBriefing.h"
 #include "game/play/Manager.h"
 #include "game/play/RouteGuide.h"
 #include "game/play/um_LevelManager.h"
@@ -32,6 +33,7 @@ void installGameplay(eng::World& world, const Settings& settings) {
   (void)eng::typeOf<StartTrigger>();
   (void)eng::typeOf<TruckHazardWatch>();
   (void)eng::typeOf<RouteGuide>();
+  (void)eng::typeOf<LevelBriefing>();
   (void)eng::typeOf<EndTrigger>();
   (void)eng::typeOf<TruckLoadScript>();
   (void)eng::typeOf<SpotPoint>();

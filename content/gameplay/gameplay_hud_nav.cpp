@@ -5,6 +5,7 @@
 #include "content/ui_kit.h"
 #include "engine/ui/rect_transform.h"
 #include "game/menu/SelectLevel.h"
+#include "game/play/LevelBriefing.h"
 #include "game/play/Manager.h"
 #include "game/play/RouteGuide.h"
 #include "game/play/level_rules.h"
@@ -62,6 +63,14 @@ void buildRouteGuide(eng::World& w, Manager& m) {
   for (int i = 0; i < 48; ++i) g.mapDots.push_back(&dot(w, "RouteDot", map, 6, 0xff8a3aff));
   g.mapTarget = &dot(w, "TargetDot", map, 14, 0x40e060ff);
   dot(w, "TruckDot", map, 12, 0xffffffff);
+
+  // The level's own briefing on the description panel, opened by the controller's object.
+  eng::Object* panel = m.levelDescriptionPanel.get();
+  eng::Object* title = panel ? panel->findChild("Title") : nullptr;
+  LevelBriefing& b = m.object().add<LevelBriefing>();
+  if (title) b.text = title->get<eng::Text>();
+  const LevelData& d = shippedLevels()[size_t(level - 1)].data;
+  b.brief = "Level " + std::to_string(level) + (d.name.empty() ? "" : ": " + d.name) + "\n" + d.brief;
 }
 
 }  // namespace content::gameplay

@@ -358,7 +358,8 @@ LEVELS = {
     1: (("RingW", "SawBridgeE", 8), "Sawmill", "Lumber Yard", "Turn at the junctions and keep to the road."),
     2: (("RiverW", "CreekMouthW", 95), "Port Quay", "Market", "Cross the bridge; the river runs beside the road."),
     3: (("RingS", "RingSE", 20), "Cement Works", "Building Site", "The summit road climbs: keep the revs up."),
-    4: (("RingN", "Square", 30), "Fuel Depot", "Cement Works", "The village gates are too low for a loaded truck."),
+    4: (("RingN", "Square", 30), "Fuel Depot", "Cement Works", "The village gates are too low for a loaded truck.",
+        ["RingS"]),
     5: (("RingNW", "FordE", 15), "Farm", "Quarry", "Cross the ford slowly; deep water either side."),
     6: (("Summit", "QuarryN", 220), "Quarry", "Lumber Yard", ""),
     7: (("RingE", "Square", 25), "Port Quay", "Farm", ""),
@@ -478,7 +479,8 @@ def pose(p, yaw):
 
 
 def level_data(level, speeds):
-    (sa, sb, along), load, drop, teach = LEVELS[level]
+    (sa, sb, along), load, drop, teach = LEVELS[level][:4]
+    via = LEVELS[level][4] if len(LEVELS[level]) > 4 else []
     cargo = CARGO[LEVEL_CARGO[level - 1]]
     assert cargo in YARDS[load]["loads"], (level, load, cargo)
     assert cargo in YARDS[drop]["takes"], (level, drop, cargo)
@@ -486,7 +488,11 @@ def level_data(level, speeds):
     steps = [(sa, sb, first)]
     start_yard = YARDS[load]["edge"] == first and yard_pass(load, sa)[1] > along + 30
     if not start_yard:
-        _, way, step, _ = best_entry(sb, load, frozenset({first}))
+        here = sb
+        if via:  # the way the level is meant to teach, before the loading yard
+            steps += walk_nodes([sb] + via, frozenset({first}))
+            here = via[-1]
+        _, way, step, _ = best_entry(here, load, frozenset({first}))
         steps += way + [step]
     loaded_from = len(steps) - 1
     ban = GAUGE_EDGES | {YARDS[load]["edge"]}
@@ -530,7 +536,8 @@ def level_data(level, speeds):
     driven = route
     level_hazards = rock_walls(pts, cum, along, s_end, [s_load, s_drop, s_finish]) + [road_works(pts, cum, along)]
     hz = hazards_near(driven)
-    brief_hazard = hz[0] if hz else "the road's edge"
+    # A gauge is the hazard a loaded truck cannot survive: name it first.
+    brief_hazard = next((h for h in hz if "too low" in h), hz[0] if hz else "the road's edge")
     names = [EDGES[s[2]]["name"] for s in steps]
     roads = []
     for n in names:
@@ -540,8 +547,8 @@ def level_data(level, speeds):
     data = {
         "level": level,
         "name": "%s to the %s" % (load, drop),
-        "brief": "Load %s at the %s and deliver it to the %s. Watch out: %s.%s" % (
-            cargo, load, drop, brief_hazard, (" " + teach) if teach else ""),
+        "brief": "Load %s at the %s, deliver it to the %s.\nWatch out: %s.%s" % (
+            cargo, load, drop, brief_hazard, ("\n" + teach) if teach else ""),
         "start": pose(start_p, start_yaw),
         "loading": dict(pose(load_p, load_yaw), cargo=cargo, yard=load, side=side(load, steps)),
         "checkpoints": checkpoints,
