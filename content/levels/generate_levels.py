@@ -8,23 +8,33 @@ and a river-road bridge; the riverside road has no railing. Loaded trucks keep o
 village and the quay road (height gauges).
 
 Each level is a walk over the network: its start, the loading yard of its cargo, the
-delivery yard, the finish line. `--lengths FILE` takes the seconds per level that the
-autopilot needed (from `haulroad --headless --prove-levels`) and a level's route is then set
-to the length its difficulty asks for. Run it again after changing the layout; the files it
+delivery yard, the finish line. A level's route is set to the length its difficulty asks
+for, from the seconds the autopilot needed per metre in autopilot_times.txt (the output of
+`haulroad --headless --prove-levels`; `--lengths FILE` reads another run). Run it again after changing the layout; the files it
 writes are what the game reads.
 """
 import heapq
 import json
 import math
 import os
+import re
 import sys
 
-TIME_LIMITS = [200, 230, 250, 280, 300, 270, 330, 340, 350, 480, 380, 390, 340, 350, 500,
-               300, 310, 320, 350, 460, 470, 490, 500, 510, 520, 330, 340, 400, 500, 400]
 CARGO = ["wood", "crate", "cement", "drum", "wheel", "block", "barrel"]
-# The cargo a loading point names; the respawn table of the game (cargo_slots.cpp) is
-# checked against these files by a test.
-LEVEL_CARGO = [0, 1, 2, 3, 4, 5, 1, 6, 0, 4, 6, 5, 0, 3, 1, 3, 6, 5, 2, 4, 1, 5, 6, 0, 6, 6, 5, 0, 1, 3]
+
+
+def _cpp_table(path, name):
+    """A constexpr std::array of ints in the game's source: the one place the table lives."""
+    text = open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", path)).read()
+    body = re.search(name + r"\s*=\s*\{([^}]*)\}", text).group(1)
+    return [int(v) for v in body.replace("\n", " ").split(",") if v.strip()]
+
+
+# The countdowns (level_rules.cpp) and the cargo slot of each level (cargo_slots.cpp, the
+# respawn table): read from the game, so the two never disagree.
+TIME_LIMITS = _cpp_table("game/play/level_rules.cpp", "kLimits")
+LEVEL_CARGO = _cpp_table("game/missions/cargo_slots.cpp", "kRespawn")
+assert len(TIME_LIMITS) == 30 and len(LEVEL_CARGO) == 30
 STEP = 4.0            # metres between route points
 CORNER_RADIUS = 12.0  # how far before a junction a route starts its turn
 HOLDS = 21.0          # seconds a level spends held at the yards and at the finish
@@ -670,7 +680,9 @@ def main():
     with open(os.path.join(here, "road_network.json"), "w") as f:
         json.dump(net, f, indent=None, separators=(",", ":"))
         f.write("\n")
-    speeds = measured_speeds(sys.argv[sys.argv.index("--lengths") + 1] if "--lengths" in sys.argv else None)
+    # The autopilot's times of the run the shipped layout was made from, unless another is given.
+    times = sys.argv[sys.argv.index("--lengths") + 1] if "--lengths" in sys.argv else os.path.join(here, "autopilot_times.txt")
+    speeds = measured_speeds(times)
     write_levels(here, speeds)
 
 
