@@ -3,6 +3,7 @@
 #include "content/gameplay/gameplay_scene.h"
 #include "content/gameplay/level_route.h"
 #include "engine/core/world.h"
+#include "game/missions/CargoWeight.h"
 #include "game/missions/EndTrigger.h"
 #include "game/missions/ObjectDestroyer.h"
 #include "game/missions/RespawnBus.h"
@@ -32,6 +33,7 @@ void installGameplay(eng::World& world, const Settings& settings) {
   (void)eng::typeOf<LoadLevel>();
   (void)eng::typeOf<StartTrigger>();
   (void)eng::typeOf<TruckHazardWatch>();
+  (void)eng::typeOf<CargoWeight>();
   (void)eng::typeOf<RouteGuide>();
   (void)eng::typeOf<LevelBriefing>();
   (void)eng::typeOf<EndTrigger>();

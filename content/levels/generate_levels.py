@@ -392,7 +392,7 @@ LEVELS = {
     24: (("RiverE", "DepotCorner", 25), "Sawmill", "Building Site", ""),
     25: (("QuarryN", "Summit", 30), "Fuel Depot", "Farm", ""),
     26: (("RingNW", "FordE", 40), "Farm", "Building Site", ""),
-    27: (("RiverE", "Works", 150), "Quarry", "Lumber Yard", ""),
+    27: (("RiverE", "Works", 150), "Quarry", "Building Site", ""),
     28: (("Works", "QuarryN", 20), "Timber Stack", "Farm", ""),
     29: (("RingNW", "RingN", 12), "Port Quay", "Market", ""),
     30: (("Farm", "Sawmill", 25), "Fuel Depot", "Quarry", ""),
