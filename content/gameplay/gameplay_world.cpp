@@ -384,6 +384,28 @@ const RoadMeshes& roadMeshes() {
   return m;
 }
 
+// Winter: ploughed snow heaped along both verges of every road on solid ground.
+const eng::MeshPtr& snowbankMesh() {
+  static const eng::MeshPtr m = [] {
+    std::vector<std::pair<eng::MeshPtr, std::pair<eng::Vec3, eng::Quat>>> banks;
+    for (const Road& r : roadNetwork().roads) {
+      if (r.isBridge() || r.kind == "ford") continue;
+      for (float side : {-1.0f, 1.0f}) {
+        std::vector<eng::Vec3> edge;
+        for (size_t i = 0; i < r.points.size(); ++i) {
+          eng::Vec3 a = r.points[i > 0 ? i - 1 : i], b = r.points[i + 1 < r.points.size() ? i + 1 : i];
+          eng::Vec3 d{b.x - a.x, 0, b.z - a.z};
+          d = d.normalized();
+          edge.push_back(r.points[i] + eng::Vec3{d.z, 0, -d.x} * (side * (r.width / 2 + 1.1f)));
+        }
+        banks.push_back({eng::meshes::ribbon(edge, 1.6f, 0.22f), {{}, {}}});
+      }
+    }
+    return eng::meshes::merge(banks);
+  }();
+  return m;
+}
+
 }  // namespace
 
 bool inWater(float x, float z, float margin) {
@@ -491,6 +513,7 @@ WorldLook buildWorld(eng::World& w) {
     r.material = groundMaterial(snowy);
     r.castShadows = false;
     dress(w, *env, snowy);
+    if (snowy) meshObject(w, "Snowbanks", env, snowbankMesh(), colourMaterial("snowbank", 0xf4f8ffff));
   }
   look.envSummer = &summer;
   look.envWinter = &winterEnv;
