@@ -35,7 +35,9 @@ void TruckHazardWatch::update() {
 }
 
 void TruckHazardWatch::onCollisionEnter(eng::Collision& c) {
-  if (c.other && c.other->compareTag("failed") && loaded()) lose("failed");
+  if (!c.other || !loaded()) return;
+  if (c.other->compareTag("failed")) lose("failed");
+  else if (c.relativeSpeed > roughImpact) lose("load shaken off");
 }
 
 void TruckHazardWatch::onTriggerEnter(eng::Collider& other) {
