@@ -9,6 +9,7 @@
 #include "app/frame_pacer.h"
 #include "app/headless_demo.h"
 #include "app/monkey/monkey.h"
+#include "app/prove_levels.h"
 #include "app/replay/best_runs.h"
 #include "app/replay/player.h"
 #include "app/replay/recorder.h"
@@ -36,6 +37,22 @@ int recording(eng::World& w, const std::string& file, const std::function<int()>
   return replay::saveAttempt(w, file, play());
 }
 
+// "N" or "FIRST-LAST" within 1..30.
+bool parseLevelRange(const std::string& s, int& first, int& last) {
+  auto dash = s.find('-');
+  long a, b;
+  if (dash == std::string::npos) {
+    if (!toInt(s, a)) return false;
+    b = a;
+  } else if (!toInt(s.substr(0, dash), a) || !toInt(s.substr(dash + 1), b)) {
+    return false;
+  }
+  if (a < 1 || b > 30 || a > b) return false;
+  first = int(a);
+  last = int(b);
+  return true;
+}
+
 }  // namespace
 
 std::string usage() {
@@ -53,6 +70,8 @@ Modes:
   --headless --replay FILE    play a replay back; "replay: matched" or "replay: diverged
                               at frame N" (exit 1)
   --replay FILE               show a replay in the window
+  --headless --prove-levels [FIRST-LAST]
+                              the autopilot plays each level; one line per level
 
 Flags:
   --data-dir DIR              where progress is kept (default $XDG_DATA_HOME/haulroad)
@@ -61,6 +80,7 @@ Flags:
   --level N                   the level the gameplay scene plays (1 to 30)
   --scene INDEX-OR-NAME[,...] the scene to start in (screenshot); several run in turn
   --frames N                  frames to run before the screenshot or the end of the demo
+  --map                       with --screenshot and --level: a map of the level from above
   --windowed | --fullscreen   window mode
   --size WxH                  window size, e.g. 1280x720
   --ads fill|nofill|slow      how the simulated ad networks behave
@@ -88,6 +108,14 @@ std::optional<Options> parseArgs(int argc, char** argv, std::string* error) {
     else if (a == "--demo") o.demo = true;
     else if (a == "--verbose") o.verbose = true;
     else if (a == "--fresh-data") o.freshData = true;
+    else if (a == "--map") o.map = true;
+    else if (a == "--prove-levels") {
+      o.proveLevels = true;
+      if (i + 1 < argc && argv[i + 1][0] != '-' && !parseLevelRange(argv[++i], o.proveFirst, o.proveLast)) {
+        *error = std::string("--prove-levels takes FIRST-LAST (levels 1 to 30), not ") + argv[i];
+        return std::nullopt;
+      }
+    }
     else if (a == "--windowed") o.windowed = true;
     else if (a == "--fullscreen") o.fullscreen = true;
     else if (a == "--script") { if (!value(o.script)) return std::nullopt; }
@@ -106,15 +134,9 @@ std::optional<Options> parseArgs(int argc, char** argv, std::string* error) {
       if (o.ads != "fill" && o.ads != "nofill" && o.ads != "slow") { *error = "--ads takes fill, nofill or slow, not " + o.ads; return std::nullopt; }
     } else if (a == "--benchmark") {
       o.benchmark = true;
-      if (i + 1 < argc && argv[i + 1][0] != '-') {
-        v = argv[++i];
-        size_t dash = v.find('-');
-        long lo, hi;
-        bool ok = dash == std::string::npos ? toInt(v, lo) && (hi = lo, true)
-                                            : toInt(v.substr(0, dash), lo) && toInt(v.substr(dash + 1), hi);
-        if (!ok || lo < 1 || hi > 30 || lo > hi) { *error = "--benchmark takes levels FIRST-LAST from 1 to 30, not " + v; return std::nullopt; }
-        o.benchmarkFirst = int(lo);
-        o.benchmarkLast = int(hi);
+      if (i + 1 < argc && argv[i + 1][0] != '-' && !parseLevelRange(argv[++i], o.benchmarkFirst, o.benchmarkLast)) {
+        *error = std::string("--benchmark takes levels FIRST-LAST from 1 to 30, not ") + argv[i];
+        return std::nullopt;
       }
     } else if (a == "--fps-cap") {
       if (!value(o.fpsCap)) return std::nullopt;
@@ -149,6 +171,8 @@ std::optional<Options> parseArgs(int argc, char** argv, std::string* error) {
   }
   if (!o.record.empty() && !o.replay.empty()) { *error = "--record and --replay exclude each other"; return std::nullopt; }
   if (!o.replay.empty() && !o.script.empty()) { *error = "--replay and --script exclude each other"; return std::nullopt; }
+  if (o.proveLevels && !o.headless) { *error = "--prove-levels runs headless: add --headless"; return std::nullopt; }
+  if (o.map && (o.screenshot.empty() || o.level == 0)) { *error = "--map needs --screenshot OUT.png and --level N"; return std::nullopt; }
   if (o.windowed && o.fullscreen) { *error = "--windowed and --fullscreen exclude each other"; return std::nullopt; }
   return o;
 }
@@ -190,6 +214,10 @@ int run(int argc, char** argv) {
     // script printed on a fault replays on --fresh-data.
     Session session(*opts, false);
     return monkey::run(session.world(), opts->monkeySeed, opts->frames >= 0 ? opts->frames : kMonkeyFrames, std::cout);
+  }
+  if (opts->proveLevels) {
+    Session session(*opts, false);
+    return proveLevels(session, opts->proveFirst, opts->proveLast, std::cout);
   }
   if (opts->headless || opts->demo) {
     // A demo the player did not drive earns nothing: without --data-dir it plays on a

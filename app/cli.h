@@ -29,6 +29,9 @@ struct Options {
   std::string fpsCap;  // "" = the stored setting; else auto, off, 30, 60, 120
   std::string record;  // write the attempt played to this replay file
   std::string replay;  // play this replay file back
+  bool proveLevels = false;             // --prove-levels [FIRST-LAST]
+  int proveFirst = 1, proveLast = 30;
+  bool map = false;                     // --map: the screenshot is the level's map
 };
 
 // Parses argv; on a bad command line returns nullopt with `error` naming the flag.

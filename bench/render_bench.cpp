@@ -8,6 +8,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <iostream>
 #include <vector>
@@ -34,18 +35,27 @@ double median(std::vector<double> v) {
 }
 double worst(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
 
-void frames(benchmark::State& state, int scene, int level) {
-  app::GameWindow win;
+// An offscreen GL ES 3 window, or the benchmark skipped with the reason.
+bool openOffscreen(benchmark::State& state, app::GameWindow& win) {
   app::WindowConfig cfg;
   cfg.offscreen = true;
   std::string error;
-  if (!win.open(cfg, &error)) {
-    state.SkipWithError(("no offscreen GL ES 3: " + error).c_str());
-    return;
-  }
+  if (win.open(cfg, &error)) return true;
+  state.SkipWithError(("no offscreen GL ES 3: " + error).c_str());
+  return false;
+}
+
+app::Options benchOptions() {
   app::Options opts;
   opts.dataDir = "/tmp/haulroad-render-bench";
   opts.freshData = true;
+  return opts;
+}
+
+void frames(benchmark::State& state, int scene, int level) {
+  app::GameWindow win;
+  if (!openOffscreen(state, win)) return;
+  app::Options opts = benchOptions();
   opts.level = level;
   app::Session session(opts);
   eng::World& w = session.world();
@@ -104,6 +114,48 @@ void frames(benchmark::State& state, int scene, int level) {
   state.counters["peak_rss_mb"] = double(ru.ru_maxrss) / 1024.0;
 }
 
+// Every level's opening frame and a frame with the truck at each of its mission points
+// (loading, delivery, finish): the worst draw calls and triangles over the 30 levels.
+void BM_LevelPointFrames(benchmark::State& state) {
+  app::GameWindow win;
+  if (!openOffscreen(state, win)) return;
+  app::Options opts = benchOptions();
+  app::Session session(opts);
+  eng::World& w = session.world();
+  win.attach(w, false);
+  w.app().setQualityLevel(4);
+  double maxDraws = 0, maxTris = 0, worstLevel = 0;
+  for (auto _ : state) {
+    for (int level = 1; level <= 30; ++level) {
+      SelectLevel::CurrentLevel = level;
+      w.loadSceneNow(2);
+      auto frame = [&] {
+        for (int i = 0; i < 3; ++i) w.step(1.0f / 60);
+        win.render(w);
+        win.present();
+        const app::FrameStats& s = win.stats();
+        if (double(s.triangles) > maxTris) worstLevel = level;
+        maxDraws = std::max(maxDraws, double(s.drawCalls));
+        maxTris = std::max(maxTris, double(s.triangles));
+      };
+      frame();
+      char path[48];
+      std::snprintf(path, sizeof path, "LevelsData/#%d", level - 1);
+      for (const char* point : {"/LoadingPoint", "/DeliveryPhase/DeliveryPoint", "/DeliveryPhase/Parking/FinishLine"}) {
+        eng::Object* at = w.findPath(std::string(path) + point);
+        eng::Object* truck = w.findWithTag("Player");
+        if (!at || !truck) continue;
+        truck->transform().setPosition(at->transform().position());
+        truck->transform().setRotation(at->transform().rotation());
+        frame();
+      }
+    }
+  }
+  state.counters["draw_calls_max"] = maxDraws;
+  state.counters["triangles_max"] = maxTris;
+  state.counters["worst_level"] = worstLevel;
+}
+
 void BM_GameplayFrames(benchmark::State& state) { frames(state, 2, int(state.range(0))); }
 void BM_RenderSandboxFrames(benchmark::State& state) { frames(state, 97, int(state.range(0))); }
 
@@ -111,6 +163,7 @@ void BM_RenderSandboxFrames(benchmark::State& state) { frames(state, 97, int(sta
 
 BENCHMARK(BM_GameplayFrames)->Arg(1)->Arg(16)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderSandboxFrames)->Arg(1)->Arg(16)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelPointFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 #else
 // Built without the window back ends: nothing to draw with.

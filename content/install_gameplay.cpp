@@ -3,11 +3,13 @@
 #include "content/gameplay/gameplay_scene.h"
 #include "content/gameplay/level_route.h"
 #include "engine/core/world.h"
+#include "game/missions/CargoWeight.h"
 #include "game/missions/EndTrigger.h"
 #include "game/missions/ObjectDestroyer.h"
 #include "game/missions/RespawnBus.h"
 #include "game/missions/SpotPoint.h"
 #include "game/missions/StartTrigger.h"
+#include "game/missions/TruckHazardWatch.h"
 #include "game/missions/TruckLoadScript.h"
 #include "game/missions/Water.h"
 #include "game/missions/cutscenes.h"
@@ -16,7 +18,9 @@
 #include "game/play/GameMangerExtra.h"
 #include "game/play/LevelTimer.h"
 #include "game/play/LoadLevel.h"
+#include "game/play/LevelBriefing.h"
 #include "game/play/Manager.h"
+#include "game/play/RouteGuide.h"
 #include "game/play/um_LevelManager.h"
 
 namespace content {
@@ -30,6 +34,10 @@ void installGameplay(eng::World& world, const Settings& settings) {
   (void)eng::typeOf<FinishLine>();
   (void)eng::typeOf<LoadLevel>();
   (void)eng::typeOf<StartTrigger>();
+  (void)eng::typeOf<TruckHazardWatch>();
+  (void)eng::typeOf<CargoWeight>();
+  (void)eng::typeOf<RouteGuide>();
+  (void)eng::typeOf<LevelBriefing>();
   (void)eng::typeOf<EndTrigger>();
   (void)eng::typeOf<TruckLoadScript>();
   (void)eng::typeOf<SpotPoint>();

@@ -9,6 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/ui/ui_layout.h"
+#include "game/missions/TruckHazardWatch.h"
 #include "game/play/Manager.h"
 
 namespace monkey {
@@ -19,7 +20,7 @@ namespace {
 constexpr long kNoWayOutFrames = 30 * 60;
 // The truck may leave the terrain for a moment (a jump, a respawn in progress).
 constexpr long kOutsideFrames = 5 * 60;
-constexpr float kWorldHalf = 300;   // the terrain spans -256..256
+constexpr float kWorldHalf = 400;   // when the truck has no watch of its own
 constexpr float kWorldFloor = -30;
 constexpr long kWayOutEvery = 30;   // laying out the UI each frame would cost more than the game
 
@@ -144,7 +145,13 @@ std::optional<std::string> Checks::truck() {
   }
   const eng::Vec3 p = t->transform().position();
   if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return std::string("the truck's position is not finite");
-  const bool outside = std::fabs(p.x) > kWorldHalf || std::fabs(p.z) > kWorldHalf || p.y < kWorldFloor;
+  // The game's own bounds where the truck carries them, a little wider so its watch acts first.
+  float half = kWorldHalf, floor = kWorldFloor;
+  if (auto* watch = t->get<TruckHazardWatch>()) {
+    half = watch->playRadius + 8;
+    floor = watch->lowestHeight - 5;
+  }
+  const bool outside = std::fabs(p.x) > half || std::fabs(p.z) > half || p.y < floor;
   // Being dealt with: a waiting or result panel is up, or play is frozen behind one.
   const bool handled = shown(m->levelCompletePanel) || shown(m->levelFailedPanel) ||
                        shown(m->levelFailedPanelForTimeEnd) || shown(m->loadingPanel) || world_.timeScale() < 1;

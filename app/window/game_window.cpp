@@ -1,5 +1,7 @@
 #include "app/window/game_window.h"
 
+#include "app/level_map.h"
+
 #include <SDL.h>
 #include <stb_image_write.h>
 
@@ -325,6 +327,10 @@ int runScreenshot(const Options& opts) {
       win.pumpEvents(w);
       w.step(1.0f / 60.0f);
     }
+  }
+  if (opts.map) {
+    showLevelMap(w, opts.level);
+    w.step(1.0f / 60.0f);
   }
   win.render(w);
   int width = 0, height = 0;

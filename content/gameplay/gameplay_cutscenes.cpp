@@ -89,17 +89,25 @@ std::vector<eng::ObjectRef> truckCopies(eng::World& w, eng::Object& parent, cons
 
 eng::Binding signal(eng::Object& o, const char* method) { return {&o, "PauseTimeline", method, {}}; }
 
+// The scene is laid out with the yard on the road's right (+X); a yard on the left turns
+// it half round, so the pile, the crane and the views stay on the yard's side.
+void faceYard(eng::Object& o, float side) {
+  if (side < 0) o.transform().setLocalRotation(eng::Quat::fromEulerDegrees({0, 180, 0}));
+}
+
 }  // namespace
 
 void buildLoadingScene(eng::World& w, eng::Object& loading, StartTrigger& st, const LevelData& d, bool winter) {
   // The loading view: from behind and beside the truck, over it to the cargo waiting.
   eng::Object& view = w.create("LoadingView", &loading);
   viewCamera(w, view, "Camera", {-6, 6.5f, -15}, {kPile.x / 2, 1.2f, 0}, 1);
+  faceYard(view, d.loadingSide);
   view.setActive(false);
   st.FadeCamera = &view;
   if (!d.cutscene) return;
 
   eng::Object& scene = w.create("Cutscene", &loading);
+  faceYard(scene, d.loadingSide);
   scene.setActive(false);
   eng::TimelinePlayer& tl = craneTimeline(w, scene, cargo::slotForTag(d.cargo), winter);
   tl.playOnEnable = true;
@@ -121,6 +129,7 @@ void buildLoadingScene(eng::World& w, eng::Object& loading, StartTrigger& st, co
 
 eng::Object& buildUnloadingScene(eng::World& w, eng::Object& delivery, const LevelData& d, bool winter) {
   eng::Object& scene = w.create("UnloadingScene", &delivery);
+  faceYard(scene, d.deliverySide);
   scene.setActive(false);
   if (d.cutscene) {
     // SpawnTukTuk mounts the selected truck's copy on its first child.

@@ -70,61 +70,40 @@ eng::BoxCollider& trigger(eng::Object& o, eng::Vec3 size) {
   return c;
 }
 
-// A fenced yard beside the road, its open side towards the road; slid along the road
-// where it would stand in the river.
-void dressPoint(eng::World& w, eng::Object& point, bool winter) {
-  const float x = kRoadWidth / 2 + 12.5f;
-  float along = 0;
-  for (float dz : {0.0f, 6.0f, -6.0f, 12.0f, -12.0f}) {
-    bool wet = false;
-    for (eng::Vec3 c : {eng::Vec3{x, 0, dz}, eng::Vec3{x - 12, 0, dz - 12}, eng::Vec3{x + 12, 0, dz - 12},
-                        eng::Vec3{x - 12, 0, dz + 12}, eng::Vec3{x + 12, 0, dz + 12}}) {
-      eng::Vec3 p = point.transform().transformPoint(c);
-      wet = wet || inWater(p.x, p.z, 2);
-    }
-    if (!wet) {
-      along = dz;
-      break;
-    }
-  }
-  art::buildYard(w, &point, {x, 0, along}, -90, winter);
-}
-
 // The sign with flashing beacons over a point; its ground ring marks the stopping spot.
-void pointSign(eng::World& w, eng::Object& phase, const LevelPose& at, bool delivery) {
+void pointSign(eng::World& w, eng::Object& phase, const LevelPose& at, float side, bool delivery) {
   eng::Object& beacon = w.create("Beacon", &phase);
   place(beacon, at);
-  art::buildPointSign(w, &beacon, {6, 0, 0}, -90, delivery);
+  art::buildPointSign(w, &beacon, {6 * side, 0, 0}, side > 0 ? -90.0f : 90.0f, delivery);
 }
 
 // The level's load waiting beside the road (or dropped there): the cargo model itself.
 eng::Object& cargoPile(eng::World& w, const char* name, eng::Object& point, const std::string& cargoTag,
-                       const Looks& looks) {
+                       float side, const Looks& looks) {
   const int slot = cargo::slotForTag(cargoTag);
   if (slot < 0) {
     eng::Object& box = boxObject(w, name, &point, {3, 1.6f, 6}, looks.pile);
-    box.transform().setLocalPosition({kRoadWidth / 2 + 5, 0.8f, 0});
+    box.transform().setLocalPosition({side * (kRoadWidth / 2 + 5), 0.8f, 0});
     return box;
   }
   eng::Object& pile = w.create(name, &point);
-  pile.transform().setLocalPosition({kRoadWidth / 2 + 5, 0, 0});
+  pile.transform().setLocalPosition({side * (kRoadWidth / 2 + 5), 0, 0});
   art::buildCargoVisual(w, pile, slot);
   return pile;
 }
 
 void buildMissions(eng::World& w, eng::Object& level, const LevelData& d, const Looks& looks, bool winter) {
   eng::Object& startPhase = w.create("StartPhase", &level);
-  pointSign(w, startPhase, d.loading, false);
+  pointSign(w, startPhase, d.loading, d.loadingSide, false);
 
   eng::Object& loading = w.create("LoadingPoint", &level);
   place(loading, d.loading);
   if (cargo::slotForTag(d.cargo) >= 0) loading.setTag(d.cargo);
   trigger(loading, {kRoadWidth + 2, 4, 6});
-  dressPoint(w, loading, winter);
   auto& st = loading.add<StartTrigger>();
   eng::Object& waiting = boxObject(w, "Waiting", &loading, {kRoadWidth, 0.08f, 6}, looks.beacon);
   waiting.transform().setLocalPosition({0, 0.05f, 0});
-  eng::Object& pile = cargoPile(w, "CargoPile", loading, d.cargo, looks);
+  eng::Object& pile = cargoPile(w, "CargoPile", loading, d.cargo, d.loadingSide, looks);
   st.ObjectToUnLoad = &pile;
   st.levelsData = &startPhase;
   st.waitinq = &waiting;
@@ -135,14 +114,13 @@ void buildMissions(eng::World& w, eng::Object& level, const LevelData& d, const 
   deliveryPhase.setActive(false);
   st.parkingData = &deliveryPhase;
   eng::Object& toDelivery = w.create("ToDelivery", &deliveryPhase);
-  pointSign(w, toDelivery, d.delivery, true);
+  pointSign(w, toDelivery, d.delivery, d.deliverySide, true);
   eng::Object& delivery = w.create("DeliveryPoint", &deliveryPhase);
   place(delivery, d.delivery);
   trigger(delivery, {kRoadWidth + 2, 4, 6});
-  dressPoint(w, delivery, winter);
   auto& et = delivery.add<EndTrigger>();
   addPassengersExit(delivery);
-  eng::Object& dropped = cargoPile(w, "DeliveredCargo", delivery, d.cargo, looks);
+  eng::Object& dropped = cargoPile(w, "DeliveredCargo", delivery, d.cargo, d.deliverySide, looks);
   dropped.setActive(false);
   eng::Object& scene = buildUnloadingScene(w, delivery, d, winter);
   et.ObjectToLoad = &dropped;

@@ -49,6 +49,9 @@ void bindCameraButton(eng::World& world);
 // LevelsData, playerpositions and RespawnPoints with 30 children each.
 void buildLevels(eng::World& world, Manager& manager, const Trucks& trucks);
 
+// The arrow, distance and minimap of the driving HUD, for the level being played.
+void buildRouteGuide(eng::World& world, Manager& manager);
+
 // Shared procedural meshes and materials, made once per process.
 eng::MeshPtr boxMesh(eng::Vec3 size);
 // A flat pad (XZ, facing up) showing plain road surface, for junctions and car parks.

@@ -44,6 +44,7 @@ void buildGameplayScene(eng::World& w) {
   Trucks trucks = buildTrucks(w);
   m.PlayerCars = trucks.playerCars;
   buildLevels(w, m, trucks);
+  buildRouteGuide(w, m);
 }
 
 }  // namespace content

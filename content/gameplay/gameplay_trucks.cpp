@@ -9,16 +9,23 @@
 #include "content/presentation/engine_sound.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
+#include "game/missions/CargoWeight.h"
+#include "game/missions/TruckHazardWatch.h"
 #include "game/missions/TruckLoadScript.h"
 #include "game/missions/Water.h"
+#include "game/menu/SelectLevel.h"
 #include "game/missions/cargo_slots.h"
+#include "game/play/level_rules.h"
 #include "game/store/StoreManager.h"
 #include "platform/vehicle/truck_builder.h"
+#include "platform/vehicle/truck_controller.h"
 #include "platform/vehicle/truck_tuning.h"
 
 namespace content::gameplay {
 namespace {
 
+// Share of the summer tyre grip left on winter roads.
+constexpr float kWinterGrip = 0.7f;
 // The art's load area: the bed floor's height and centre along the truck.
 constexpr float kBedFloor = 2.0f;
 
@@ -56,8 +63,16 @@ eng::Object& buildTruck(eng::World& w, int model, eng::Object* parent) {
     art::buildTruckVisual(w, truck, model);
 
   truck.add<Water>().passengers = &passengers;
-  platform::buildTruckPhysics(w, truck, model);
+  truck.add<TruckHazardWatch>();
+  platform::TruckController& tc = platform::buildTruckPhysics(w, truck, model);
   if (auto* body = truck.get<eng::BoxCollider>()) addTrafficBumper(w, truck, body->size, body->center);
+  // Winter roads hold the tyres less: the same truck slides sooner on snow and ice.
+  if (level_rules::isValidLevel(SelectLevel::CurrentLevel) && level_rules::isWinter(SelectLevel::CurrentLevel)) {
+    platform::TruckTuning winter = t;
+    winter.frictionSlip *= kWinterGrip;
+    tc.setTuning(winter);
+  }
+  truck.add<CargoWeight>();
   truck.add<EngineSound>();
   return truck;
 }

@@ -12,6 +12,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/widgets.h"
 #include "game/menu/SelectLevel.h"
+#include "game/play/LevelBriefing.h"
 #include "game/play/LevelTimer.h"
 #include "game/play/Manager.h"
 #include "game/store/offers.h"
@@ -242,8 +243,9 @@ void buildUi(eng::World& w, eng::Object& controller, Manager& m, LevelTimer& tim
   row(control);
   m.controlPanel = &control;
 
-  // The first level greets the player with a short briefing.
-  eng::Object& message = ui.panel("LoadingText", &canvas, SelectLevel::CurrentLevel == 1);
+  // The first level greets the player with a message, unless it opens on its briefing
+  // (the player's way in), which freezes the countdown while it is read.
+  eng::Object& message = ui.panel("LoadingText", &canvas, SelectLevel::CurrentLevel == 1 && !LevelBriefing::opensNextLevel);
   ui.text("Message", message, "Drive to the loading yard, take the cargo and deliver it before the time runs out.",
           look::kBody, {0.5f, 0.64f}, {kCardSize.x - 80, 200});
   ui.button("OkButton", message, "OK", "OnClickOK");

@@ -70,6 +70,15 @@ class Reader {
       if (each((*v)[i], key + "[" + std::to_string(i) + "]", item)) out.push_back(std::move(item));
     }
   }
+  // Optional members: absent is fine, present but of the wrong type is an error.
+  void optionalString(const json& obj, const std::string& key, const std::string& field, std::string& out) {
+    if (!obj.is_object() || !obj.contains(key)) return;
+    if (obj[key].is_string()) out = obj[key].get<std::string>();
+    else error(field, "is not a string");
+  }
+  void optionalNumber(const json& obj, const std::string& key, const std::string& field, float& out) {
+    if (obj.is_object() && obj.contains(key)) number(obj, key, field, out);
+  }
 
  private:
   std::string file_;
@@ -96,6 +105,8 @@ LevelFile parseLevel(std::string_view text, const std::string& fileName) {
     if (auto n = eng::toInt(level, 1, 30)) d.level = *n;
     else r.error("level", "is not a level number from 1 to 30");
   }
+  r.optionalString(doc, "name", "name", d.name);
+  r.optionalString(doc, "brief", "brief", d.brief);
   r.memberPose(doc, "start", d.start);
   if (r.memberPose(doc, "loading", d.loading) || doc.contains("loading")) {
     const json& l = doc["loading"];
@@ -103,17 +114,23 @@ LevelFile parseLevel(std::string_view text, const std::string& fileName) {
       if (c->is_string()) d.cargo = c->get<std::string>();
       else r.error("loading.cargo", "is not a string");
     }
+    r.optionalString(l, "yard", "loading.yard", d.loadingYard);
+    r.optionalNumber(l, "side", "loading.side", d.loadingSide);
   }
   r.list(doc, "checkpoints", d.checkpoints,
          [&](const json& v, const std::string& field, LevelPose& p) { return r.pose(v, field, p); });
   if (doc.contains("checkpoints") && doc["checkpoints"].is_array() && d.checkpoints.empty())
     r.error("checkpoints", "is empty: a level needs one at its start");
   r.memberPose(doc, "delivery", d.delivery);
+  if (doc.contains("delivery")) {
+    r.optionalString(doc["delivery"], "yard", "delivery.yard", d.deliveryYard);
+    r.optionalNumber(doc["delivery"], "side", "delivery.side", d.deliverySide);
+  }
   r.memberPose(doc, "parking", d.parking);
   r.memberPose(doc, "finish", d.finish);
-  r.list(doc, "respawnPoints", d.respawnPoints,
+  if (doc.contains("respawnPoints")) r.list(doc, "respawnPoints", d.respawnPoints,
          [&](const json& v, const std::string& field, LevelPose& p) { return r.pose(v, field, p); });
-  r.list(doc, "hazards", d.hazards, [&](const json& v, const std::string& field, LevelHazard& h) {
+  if (doc.contains("hazards")) r.list(doc, "hazards", d.hazards, [&](const json& v, const std::string& field, LevelHazard& h) {
     if (!v.is_object()) { r.error(field, "is not an object"); return false; }
     bool ok = true;
     if (const json* k = r.member(v, "kind", field + ".kind")) {

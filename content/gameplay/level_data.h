@@ -26,6 +26,10 @@ struct LevelHazard {
 
 struct LevelData {
   int level = 0;
+  std::string name;   // optional: "Sawmill to the Lumber Yard"
+  std::string brief;  // optional: the briefing panel's text
+  std::string loadingYard, deliveryYard;  // optional: the named yards of the road network
+  float loadingSide = 1, deliverySide = 1;  // which side of the road the yard is: 1 right, -1 left
   LevelPose start;
   LevelPose loading;
   std::string cargo;  // the loading point's tag

@@ -4,6 +4,7 @@
 #include "engine/prefs/pref_store.h"
 #include "game/ads/AdsManager.h"
 #include "game/menu/SelectLevel.h"
+#include "game/play/LevelBriefing.h"
 #include "game/progress/keys.h"
 #include "game/store/StoreManager.h"
 #include "game/ui/GenericPopup.h"
@@ -230,7 +231,10 @@ void MenuScene::music() {
 
 void MenuScene::LoadGamePlay() { invoke("loadlevelMain", kLoadDelay); }
 
-void MenuScene::loadlevelMain() { world().loadScene(kGameplayScene); }
+void MenuScene::loadlevelMain() {
+  world().loadScene(kGameplayScene);
+  LevelBriefing::opensNextLevel = true;
+}
 
 void MenuScene::FreeCash() {
   if (AdsManager::Instance) AdsManager::Instance->ShowRewardedAd("freecash", 0);

@@ -6,6 +6,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/menu/SelectLevel.h"
 #include "game/missions/SpotPoint.h"
+#include "game/play/LevelBriefing.h"
 #include "game/play/level_rules.h"
 #include "game/progress/keys.h"
 #include "game/store/StoreManager.h"
@@ -447,6 +448,7 @@ void Manager::OnClickRestart() {
   world().log().write("Banner in restart Call");
   liftAudioPauseIfMusicOn();
   world().loadScene(world().sceneIndex());
+  LevelBriefing::opensNextLevel = true;
   world().setTimeScale(1);
   if (AdsManager::Instance) AdsManager::Instance->ShowPrimaryInterstetial();
 }
@@ -463,6 +465,7 @@ void Manager::OnClickNext() {
     show(loadingPanel, true);
     SelectLevel::CurrentLevel = L + 1;
     world().loadScene(world().sceneIndex());
+    LevelBriefing::opensNextLevel = true;
   }
   if (AdsManager::Instance) AdsManager::Instance->ShowPrimaryInterstetial();
 }

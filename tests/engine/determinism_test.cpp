@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr uint64_t kPinnedPoseHash = 0x8adcfae0e640b14dull;
+constexpr uint64_t kPinnedPoseHash = 0x5323b08990012c74ull;
 
 // FNV-1a over the bytes of every frame's position and rotation.
 struct PoseHash {

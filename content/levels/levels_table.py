@@ -1,0 +1,74 @@
+#!/usr/bin/env python3
+"""Writes docs/levels.md: the table of the 30 levels from the level files, the road
+network and a run of `haulroad --headless --prove-levels` (its output file as argument).
+
+    build/release/haulroad --headless --prove-levels > /tmp/prove.txt
+    content/levels/levels_table.py /tmp/prove.txt
+"""
+import json
+import math
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.join(HERE, "..", "..")
+
+
+def route_length(route):
+    return sum(math.hypot(b[0] - a[0], b[2] - a[2]) for a, b in zip(route, route[1:]))
+
+
+def climb(route):
+    return sum(max(0.0, b[1] - a[1]) for a, b in zip(route, route[1:]))
+
+
+def proved(path):
+    out = {}
+    for line in open(path):
+        if line.startswith("level ") and ": finished" in line:
+            n = int(line.split()[1].rstrip(":"))
+            share = line.split("used ")[1].split("%")[0]
+            secs = line.split("(")[1].split(" of ")[0]
+            hazards = line.split("hazards ")[1].split(",")[0]
+            out[n] = (share, secs, hazards)
+    return out
+
+
+def main():
+    runs = proved(sys.argv[1]) if len(sys.argv) > 1 else {}
+    net = json.load(open(os.path.join(HERE, "road_network.json")))
+    total = sum(route_length([[p[0], p[1], p[2]] for p in r["points"]]) for r in net["roads"])
+    rows = []
+    for n in range(1, 31):
+        d = json.load(open(os.path.join(HERE, "level_%02d.json" % n)))
+        share, secs, hazards = runs.get(n, ("-", "-", "-"))
+        rows.append("| %d | %s | %s | %s | %.0f | %.0f | %s | %s | %s |" % (
+            n, d["loading"]["cargo"], d["loading"].get("yard", "?"), d["delivery"].get("yard", "?"),
+            route_length(d["route"]), climb(d["route"]), hazards, secs, share))
+    text = """# The levels
+
+Made by `content/levels/levels_table.py` from the level files, the road network and a run of
+`haulroad --headless --prove-levels` (the autopilot, driving as a careful player, from each
+level's start to its finish line). Do not edit by hand.
+
+The road network: %.1f km of road in %d stretches, %d named yards, %d height gauges,
+%d gullies, a river, a creek with a ford and a lake. Levels 1-15 are summer, 16-30 winter
+(70 %% tyre grip). Within each group of five the share of the countdown rises.
+
+| Level | Cargo | Loading yard | Delivery yard | Route (m) | Climb (m) | Hazards on route | Autopilot (s) | Share of countdown (%%) |
+|---|---|---|---|---|---|---|---|---|
+%s
+
+Maps (`haulroad --screenshot OUT.png --level N --map`): the route in red, the start green,
+the loading point yellow, the delivery point blue, the finish white, hazards magenta.
+
+![Level 1](levels/level_01.png)
+![Level 12](levels/level_12.png)
+![Level 25](levels/level_25.png)
+""" % (total / 1000, len(net["roads"]), len(net["yards"]), len(net["hazards"]), len(net["ravines"]), "\n".join(rows))
+    with open(os.path.join(ROOT, "docs", "levels.md"), "w") as f:
+        f.write(text)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,102 @@
+#include "game/play/RouteGuide.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/world.h"
+#include "engine/ui/rect_transform.h"
+
+void RouteGuide::reflect(eng::TypeBuilder<RouteGuide>& t) {
+  t.field("loadingPoint", &RouteGuide::loadingPoint);
+  t.field("deliveryPoint", &RouteGuide::deliveryPoint);
+  t.field("finishLine", &RouteGuide::finishLine);
+  t.property("target", [](const RouteGuide& g) {
+    eng::Object* o = g.target();
+    return eng::Value(std::string(o ? o->name() : ""));
+  });
+}
+
+namespace {
+
+bool active(const eng::ObjectRef& r) {
+  eng::Object* o = r.get();
+  return o && o->activeInHierarchy();
+}
+
+void moveTo(const eng::ObjectRef& r, eng::Vec2 at) {
+  if (eng::Object* o = r.get())
+    if (auto* rt = o->get<eng::RectTransform>()) rt->anchoredPosition = at;
+}
+
+void show(const eng::ObjectRef& r, bool on) {
+  if (eng::Object* o = r.get())
+    if (o->activeSelf() != on) o->setActive(on);
+}
+
+}  // namespace
+
+eng::Object* RouteGuide::target() const {
+  if (active(parking)) return finishLine.get();
+  if (active(deliveryPhase)) return deliveryPoint.get();
+  return loadingPoint.get();
+}
+
+std::string RouteGuide::distanceLabel(float metres) {
+  char buf[32];
+  if (metres < 1000) std::snprintf(buf, sizeof buf, "%d m", int(std::lround(metres / 10) * 10));
+  else std::snprintf(buf, sizeof buf, "%.1f km", double(metres) / 1000);
+  return buf;
+}
+
+eng::Vec2 RouteGuide::mapPoint(eng::Vec2 offset, float yaw, float pixelsPerMetre) {
+  // Into the driver's view: ahead is up the map. Y up and Z forward make the driver's
+  // right hand the truck's -X.
+  float c = std::cos(yaw), s = std::sin(yaw);
+  float ahead = offset.x * s + offset.y * c;
+  float right = offset.y * s - offset.x * c;
+  return {right * pixelsPerMetre, ahead * pixelsPerMetre};
+}
+
+void RouteGuide::update() {
+  eng::Object* truck = world().findWithTag("Player");
+  eng::Object* goal = target();
+  if (!truck || !goal) return;
+  const eng::Vec3 p = truck->transform().position(), f = truck->transform().forward();
+  const float yaw = std::atan2(f.x, f.z);
+  const eng::Vec3 g = goal->transform().position();
+  const eng::Vec2 toGoal{g.x - p.x, g.z - p.z};
+  if (distanceText) distanceText->text = distanceLabel(std::hypot(toGoal.x, toGoal.y));
+
+  // The arrow: a shaft of dots and a two-dot head, turned towards the goal.
+  eng::Vec2 dir = mapPoint(toGoal, yaw, 1);
+  float len = std::hypot(dir.x, dir.y);
+  dir = len > 0.01f ? dir * (1 / len) : eng::Vec2{0, 1};
+  const eng::Vec2 across{dir.y, -dir.x};
+  const size_t shaft = arrowDots.size() > 2 ? arrowDots.size() - 2 : arrowDots.size();
+  for (size_t i = 0; i < shaft; ++i) {
+    float t = shaft > 1 ? float(i) / float(shaft - 1) - 0.5f : 0;
+    moveTo(arrowDots[i], dir * (t * arrowLength));
+  }
+  if (arrowDots.size() > 2) {
+    eng::Vec2 tip = dir * (arrowLength * 0.5f), back = dir * (-arrowLength * 0.22f);
+    moveTo(arrowDots[shaft], tip + back + across * (arrowLength * 0.22f));
+    moveTo(arrowDots[shaft + 1], tip + back - across * (arrowLength * 0.22f));
+  }
+
+  // The minimap: the route's points near the truck, heading up.
+  const float ppm = mapPixels / mapMetres, half = mapPixels / 2 - 4;
+  size_t used = 0;
+  const size_t every = std::max<size_t>(1, route.size() / std::max<size_t>(1, mapDots.size() * 3));
+  for (size_t i = 0; i < route.size() && used < mapDots.size(); i += every) {
+    eng::Vec2 q = mapPoint({route[i].x - p.x, route[i].z - p.z}, yaw, ppm);
+    if (std::fabs(q.x) > half || std::fabs(q.y) > half) continue;
+    moveTo(mapDots[used], q);
+    show(mapDots[used], true);
+    ++used;
+  }
+  for (size_t i = used; i < mapDots.size(); ++i) show(mapDots[i], false);
+  eng::Vec2 t = mapPoint(toGoal, yaw, ppm);
+  float over = std::max(std::fabs(t.x), std::fabs(t.y)) / half;
+  moveTo(mapTarget, over > 1 ? t * (1 / over) : t);  // pinned to the edge when far
+}

@@ -1,0 +1,36 @@
+// The way to go, on the driving HUD: an arrow at the top centre pointing from the truck
+// to its current target (the loading point, then the delivery point, then the finish
+// line) with the distance in metres, and a minimap at the top right that turns with the
+// truck and shows the level's route around it. Everything is drawn with plain UI images,
+// repositioned each frame.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/ui/widgets.h"
+
+class RouteGuide : public eng::Component {
+  HR_COMPONENT(RouteGuide)
+ public:
+  // The level's pieces; a phase counts as reached once its object is active.
+  eng::ObjectRef loadingPoint, deliveryPhase, deliveryPoint, parking, finishLine;
+  std::vector<eng::Vec3> route;
+
+  eng::Ref<eng::Text> distanceText;
+  std::vector<eng::ObjectRef> arrowDots;  // shaft then head
+  float arrowLength = 70;                 // reference pixels
+  std::vector<eng::ObjectRef> mapDots;    // route dots, as many as the map shows
+  eng::ObjectRef mapTarget;
+  float mapMetres = 320;                  // across the map
+  float mapPixels = 220;
+
+  void update() override;
+  // The object the truck is heading for now; empty before set-up.
+  eng::Object* target() const;
+  // "240 m" up to a kilometre, then "1.2 km".
+  static std::string distanceLabel(float metres);
+  // Where a point at `offset` (world x, z from the truck) lands on a heading-up map, in
+  // map pixels from its centre (x right, y up), for a truck heading `yaw` radians.
+  static eng::Vec2 mapPoint(eng::Vec2 offset, float yaw, float pixelsPerMetre);
+};

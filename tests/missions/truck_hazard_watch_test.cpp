@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include "game/missions/TruckHazardWatch.h"
+#include "tests/physics/physics_test_util.h"
+
+namespace {
+
+// A stand-in truck: a box body whose first child holds the seven cargo slots.
+struct WatchFixture : physics_test::PhysicsFixture {
+  eng::Object* truck;
+  eng::ObjectRef ref;
+  TruckHazardWatch* watch;
+  explicit WatchFixture(eng::Vec3 at, eng::Vec3 euler = {}, bool loaded = false) {
+    truck = &box("Truck", at, {2.5f, 2, 7}, true);
+    truck->transform().setRotation(eng::Quat::fromEulerDegrees(euler));
+    eng::Object& holder = world.create("CargoHolder", truck);
+    for (int i = 0; i < 7; ++i) world.create("Slot" + std::to_string(i), &holder).setActive(loaded && i == 3);
+    watch = &truck->add<TruckHazardWatch>();
+    ref = truck;
+  }
+};
+
+TEST(TruckHazardWatch, LosesATruckOnItsRoofOrOutOfTheWorld) {
+  const struct { const char* what; eng::Vec3 at, euler; float before, after; bool lost; } cases[] = {
+      {"upright", {0, 1.2f, 0}, {}, 2.8f, 3.5f, false},
+      {"on its roof", {0, 1.2f, 0}, {0, 0, 180}, 2.8f, 3.5f, true},
+      {"on its side", {0, 1.6f, 0}, {0, 0, 90}, 2.8f, 3.5f, true},
+      {"beyond the rim", {395, 1.2f, 0}, {}, 0.0f, 0.1f, true},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WatchFixture f(c.at, c.euler);
+    f.run(c.before);
+    EXPECT_FALSE(f.watch->lost() && c.before > 0) << "lost too soon";
+    f.run(c.after - c.before);
+    EXPECT_EQ(f.watch->lost(), c.lost);
+    f.run(2.1f);
+    EXPECT_EQ(f.ref.get() == nullptr, c.lost) << "a lost truck is removed 2 s later";
+  }
+}
+
+TEST(TruckHazardWatch, FailedGroundCatchesOnlyALoadedTruck) {
+  for (bool loaded : {false, true}) {
+    SCOPED_TRACE(loaded ? "loaded" : "empty");
+    WatchFixture f({0, 1.2f, 0}, {}, loaded);
+    EXPECT_EQ(f.watch->loaded(), loaded);
+    eng::Object& bar = f.box("Bar", {0, 2.2f, 0}, {6, 0.5f, 1}, false, true);
+    bar.setTag("failed");
+    f.run(0.2f);
+    EXPECT_EQ(f.watch->lost(), loaded);
+  }
+}
+
+}  // namespace
