@@ -1,6 +1,7 @@
 // The command line of `haulroad`.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,8 @@ struct Options {
   std::string size;
   bool windowed = false, fullscreen = false;
   std::string ads;
+  bool monkey = false;  // --monkey SEED: seeded random play with checks
+  uint64_t monkeySeed = 0;
 };
 
 // Parses argv; on a bad command line returns nullopt with `error` naming the flag.

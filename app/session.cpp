@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "app/data_dir.h"
 #include "content/game_setup.h"
 #include "engine/prefs/pref_store.h"
 #include "game/menu/SelectLevel.h"
@@ -14,24 +15,39 @@ Session::Session(const Options& options, bool keepProgress) : world_(std::make_u
   eng::World& w = *world_;
   w.log().setEcho(options.verbose);
   if (keepProgress) {
-    if (options.freshData) {
-      // Only the store's own files: a data directory may hold other things.
-      std::error_code ec;
-      for (const char* suffix : {"", ".bak", ".tmp", ".damaged"})
-        std::filesystem::remove(prefsFile_.string() + suffix, ec);
+    std::string error;
+    pid_t holder = 0;
+    lock_ = eng::DataDirLock::acquire(dir, &error, &holder);
+    if (lock_ && options.freshData) {
+      if (auto movedTo = startFresh(dir, &error)) {
+        if (!movedTo->empty()) say("haulroad: --fresh-data: the progress that was in " + dir.string() + " is kept in " + movedTo->string());
+      } else {
+        lock_.reset();
+      }
+    } else if (lock_) {
+      keepAsPlayerStore(dir);
     }
-    auto store = std::make_unique<eng::PrefStore>(prefsFile_);
-    store->setReporter([&w](const std::string& m) {
-      w.log().write(m);
-      std::cerr << m << "\n";
-    });
-    w.setPrefs(std::move(store));
+    if (lock_) {
+      auto store = std::make_unique<eng::PrefStore>(prefsFile_);
+      store->setReporter([&w](const std::string& m) {
+        w.log().write(m);
+        std::cerr << m << "\n";
+      });
+      w.setPrefs(std::move(store));
+    } else {
+      say("haulroad: progress is not saved in this run: " + error);
+    }
   }  // else the world's own store in memory
   content::Settings settings;
   settings.headless = options.headless;
   settings.ads = options.ads;
   content::installGame(w, settings);
   if (options.level > 0) SelectLevel::CurrentLevel = options.level;
+}
+
+void Session::say(const std::string& line) {
+  world_->log().write(line);
+  std::cerr << line << "\n";
 }
 
 }  // namespace app

@@ -8,6 +8,7 @@
 
 #include "app/cli.h"
 #include "engine/core/world.h"
+#include "engine/prefs/data_dir_lock.h"
 
 namespace app {
 
@@ -15,11 +16,16 @@ class Session {
  public:
   // Opens the preference store in the data directory (or the user's default); with
   // `keepProgress` false the run plays on a store in memory and never reads or writes it.
+  // A data directory another running game holds also gives a store in memory: the run
+  // says so on stderr and in the log, and leaves that game's progress alone.
   explicit Session(const Options& options, bool keepProgress = true);
   eng::World& world() { return *world_; }
   const std::filesystem::path& prefsFile() const { return prefsFile_; }
+  bool savesProgress() const { return lock_ != nullptr; }
 
  private:
+  void say(const std::string& line);
+  std::unique_ptr<eng::DataDirLock> lock_;  // outlives the world, whose end commits
   std::unique_ptr<eng::World> world_;
   std::filesystem::path prefsFile_;
 };

@@ -32,3 +32,11 @@ echo "== ad tests (ThreadSanitizer)"
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs" --target haulroad_tests haulroad
 TSAN_OPTIONS=halt_on_error=1 ctest --preset tsan -j "$jobs" -R '^Ads' --no-tests=error
+
+# Seeded random play under AddressSanitizer + UBSan (the long run: see README).
+echo "== monkey (AddressSanitizer + UBSan)"
+ASAN_OPTIONS=detect_leaks=1 build/asan/haulroad --headless --monkey 1 --frames 30000
+
+# Each fuzz target briefly, from its seed corpus (longer runs: scripts/fuzz.sh SECONDS).
+echo "== fuzz targets"
+FUZZ_JOBS="$jobs" scripts/fuzz.sh 5

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/number_convert.h"
+
 #ifndef HAULROAD_SOURCE_DIR
 #define HAULROAD_SOURCE_DIR "."
 #endif
@@ -90,7 +92,10 @@ LevelFile parseLevel(std::string_view text, const std::string& fileName) {
   Reader r(fileName, f.errors);
   LevelData& d = f.data;
   float level = 0;
-  if (r.number(doc, "level", "level", level)) d.level = int(level);
+  if (r.number(doc, "level", "level", level)) {
+    if (auto n = eng::toInt(level, 1, 30)) d.level = *n;
+    else r.error("level", "is not a level number from 1 to 30");
+  }
   r.memberPose(doc, "start", d.start);
   if (r.memberPose(doc, "loading", d.loading) || doc.contains("loading")) {
     const json& l = doc["loading"];

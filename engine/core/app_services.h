@@ -9,14 +9,23 @@
 
 namespace eng {
 
+class Log;
+
 class AppServices {
  public:
   void quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 
   // Opens a link with the desktop's opener (an argument vector, never a shell). In
-  // headless mode links are only recorded.
-  void openUrl(const std::string& url);
+  // headless mode links are only recorded. Only what openableUrl accepts is opened (or
+  // recorded); anything else is refused with a line in the log. Returns whether it was.
+  bool openUrl(const std::string& url);
+  // An http or https address of at most kMaxUrlLength bytes with a host and no spaces
+  // or control bytes: nothing the opener could take for an option, a file or a program.
+  // Otherwise false with `why` set.
+  static bool openableUrl(const std::string& url, std::string* why);
+  static constexpr size_t kMaxUrlLength = 2048;
+  void setLog(Log* log) { log_ = log; }
   const std::vector<std::string>& openedUrls() const { return urls_; }
   void setHeadless(bool h) { headless_ = h; }
   bool headless() const { return headless_; }
@@ -44,6 +53,7 @@ class AppServices {
   std::string appId_ = "com.haulroad.truckcargo";
   std::vector<std::string> urls_;
   std::vector<pid_t> openers_;  // spawned openers not yet reaped
+  Log* log_ = nullptr;
 };
 
 }  // namespace eng

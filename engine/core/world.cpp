@@ -25,6 +25,7 @@ World::World() {
   liveWorlds().push_back(this);
   current_ = this;
   log_.setClock(&time_.frameCount, &time_.time);
+  app_.setLog(&log_);
   prefs_ = std::make_unique<PrefStore>();
 }
 

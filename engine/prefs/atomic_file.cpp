@@ -13,6 +13,14 @@ namespace eng {
 namespace fs = std::filesystem;
 namespace {
 
+CommitStepHook stepHook = nullptr;
+
+// Every call that changes the disk during a commit passes here first, so a test can end
+// the process at exactly that point.
+void step(const char* what) {
+  if (stepHook) stepHook(what);
+}
+
 std::string why(int err) { return std::strerror(err); }
 
 std::string plus(const fs::path& p, const char* suffix) {
@@ -25,6 +33,7 @@ bool writeAll(int fd, std::string_view data) {
   const char* p = data.data();
   size_t left = data.size();
   while (left > 0) {
+    step("write");
     const ssize_t n = ::write(fd, p, left);
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -36,14 +45,44 @@ bool writeAll(int fd, std::string_view data) {
   return true;
 }
 
+// Creates `path` as a new file only the user can read. Never opens what is already
+// there: a link planted under the name would otherwise be followed and its target
+// overwritten. What is there is a leftover of a commit cut short (or a planted link),
+// so it is removed (the link itself, not its target) and the creation tried again.
+int createPrivate(const std::string& path) {
+  const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+  step("create");
+  int fd = ::open(path.c_str(), flags, 0600);
+  if (fd < 0 && errno == EEXIST) {
+    step("unlink");
+    if (::unlink(path.c_str()) == 0 || errno == ENOENT) {
+      step("create");
+      fd = ::open(path.c_str(), flags, 0600);
+    }
+  }
+  // The umask may have taken bits away; none can have been added, but say it exactly.
+  if (fd >= 0 && ::fchmod(fd, 0600) != 0) {
+    const int err = errno;
+    ::close(fd);
+    ::unlink(path.c_str());
+    errno = err;
+    return -1;
+  }
+  return fd;
+}
+
 // Writes `data` to a new file at `path` and flushes it to the disk.
 bool writeFlushed(const std::string& path, std::string_view data, std::string* error) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const int fd = createPrivate(path);
   if (fd < 0) {
     *error = "cannot create " + path + " (" + why(errno) + ")";
     return false;
   }
-  bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
+  bool ok = writeAll(fd, data);
+  if (ok) {
+    step("fsync");
+    ok = ::fsync(fd) == 0;
+  }
   int err = errno;
   if (::close(fd) != 0 && ok) {
     ok = false;
@@ -62,8 +101,13 @@ bool keepBackup(const fs::path& file, const fs::path& backup, std::string* error
   struct stat st {};
   if (::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return true;  // nothing to keep
   const std::string staging = plus(backup, ".tmp");
+  step("unlink");
   ::unlink(staging.c_str());
-  if (::link(file.c_str(), staging.c_str()) != 0) {
+  step("link");
+  if (::link(file.c_str(), staging.c_str()) == 0) {
+    // A file written by an older version may be readable by others; its backup is not.
+    ::chmod(staging.c_str(), 0600);
+  } else {
     // Some file systems have no hard links: copy instead.
     std::string text, readError;
     if (readWholeFile(file, size_t(st.st_size) + 1, &text, &readError) != ReadResult::ok) {
@@ -72,6 +116,7 @@ bool keepBackup(const fs::path& file, const fs::path& backup, std::string* error
     }
     if (!writeFlushed(staging, text, error)) return false;
   }
+  step("rename");
   if (::rename(staging.c_str(), backup.c_str()) != 0) {
     *error = "cannot rename " + staging + " to " + backup.string() + " (" + why(errno) + ")";
     ::unlink(staging.c_str());
@@ -88,6 +133,7 @@ bool flushDirectory(const fs::path& dir, std::string* error) {
   }
   // Some file systems cannot flush a directory (EINVAL); their renames are as safe as
   // they get.
+  step("fsync");
   const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
   const int err = errno;
   ::close(fd);
@@ -156,18 +202,15 @@ bool replaceFileAtomically(const fs::path& file, std::string_view data, const fs
                            std::string* error) {
   fs::path dir = file.parent_path();
   if (dir.empty()) dir = ".";
-  std::error_code ec;
-  fs::create_directories(dir, ec);
-  if (ec) {
-    *error = "cannot create directory " + dir.string() + " (" + ec.message() + ")";
-    return false;
-  }
+  if (!makePrivateDirectories(dir, error)) return false;
   const std::string staging = plus(file, ".tmp");
   if (!writeFlushed(staging, data, error)) return false;
   if (!backup.empty() && !keepBackup(file, backup, error)) {
     ::unlink(staging.c_str());
     return false;
   }
+  // rename replaces the name itself: a link at `file` is replaced, its target untouched.
+  step("rename");
   if (::rename(staging.c_str(), file.c_str()) != 0) {
     *error = "cannot rename " + staging + " to " + file.string() + " (" + why(errno) + ")";
     ::unlink(staging.c_str());
@@ -175,6 +218,34 @@ bool replaceFileAtomically(const fs::path& file, std::string_view data, const fs
   }
   return flushDirectory(dir, error);
 }
+
+bool makePrivateDirectories(const fs::path& dir, std::string* error) {
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return true;
+    *error = dir.string() + " is not a directory";
+    return false;
+  }
+  // Only the parts made here are made private; the user's own folders above stay as
+  // they are.
+  fs::path made;
+  for (const fs::path& part : dir) {
+    made /= part;
+    if (::mkdir(made.c_str(), 0700) == 0) {
+      ::chmod(made.c_str(), 0700);  // whatever the umask took away
+    } else if (errno != EEXIST) {
+      *error = "cannot create directory " + made.string() + " (" + why(errno) + ")";
+      return false;
+    }
+  }
+  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    *error = dir.string() + " is not a directory";
+    return false;
+  }
+  return true;
+}
+
+void setCommitStepHook(CommitStepHook hook) { stepHook = hook; }
 
 bool moveAside(const fs::path& from, const fs::path& to, std::string* error) {
   if (::rename(from.c_str(), to.c_str()) == 0) return true;

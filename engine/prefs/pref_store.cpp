@@ -12,9 +12,6 @@ namespace eng {
 namespace fs = std::filesystem;
 namespace {
 
-// Far beyond any real preference file; a larger one is junk, not worth the memory.
-constexpr size_t kMaxFileSize = 16u << 20;
-
 std::string describe(const std::string& error) {
   // Parse errors start with their line ("line 7: ..."), read errors do not.
   return error.starts_with("line ") ? " " + error : ": " + error;
@@ -110,7 +107,12 @@ bool PrefStore::commit() {
   std::string error;
   try {
     const fs::path backup = mainIsGood_ ? sibling(".bak") : fs::path();
-    if (replaceFileAtomically(file_, serialize(entries_), backup, &error)) {
+    const std::string text = serialize(entries_);
+    if (text.size() > kMaxFileBytes) {
+      // No size in the text: it would differ every frame and defeat the report-once rule.
+      error = "the store has grown past " + std::to_string(kMaxFileBytes) +
+              " bytes, more than a start can read back; the last saved file is kept";
+    } else if (replaceFileAtomically(file_, text, backup, &error)) {
       dirty_ = false;
       mainIsGood_ = true;
       lastWriteError_.clear();
@@ -180,7 +182,7 @@ void PrefStore::load() {
   // Loads the backup into the store; on failure says why in `error`.
   const auto useBackup = [&](std::string* error) {
     std::string text;
-    const ReadResult r = readWholeFile(backup, kMaxFileSize, &text, error);
+    const ReadResult r = readWholeFile(backup, kMaxFileBytes, &text, error);
     if (r == ReadResult::missing) return false;
     if (r == ReadResult::ok) {
       if (auto parsed = parse(text, error)) {
@@ -194,7 +196,7 @@ void PrefStore::load() {
   };
 
   std::string text, error;
-  const ReadResult r = readWholeFile(file_, kMaxFileSize, &text, &error);
+  const ReadResult r = readWholeFile(file_, kMaxFileBytes, &text, &error);
   if (r == ReadResult::ok) {
     if (auto parsed = parse(text, &error)) {
       entries_ = std::move(*parsed);

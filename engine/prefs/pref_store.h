@@ -24,6 +24,10 @@ class PrefStore {
  public:
   using Entry = std::variant<int32_t, std::string>;
 
+  // Far beyond any real preference file. The one limit for reading and writing: a store
+  // that has grown past it is not written, since the next start could not read it.
+  static constexpr size_t kMaxFileBytes = size_t(16) << 20;
+
   PrefStore() = default;                        // in memory only (tests)
   explicit PrefStore(std::filesystem::path file);  // loads the file now
 
@@ -39,7 +43,8 @@ class PrefStore {
   void deleteAll();
 
   // Writes now if anything changed since the last commit. Returns false (and reports)
-  // when the disk write failed; the data stays in memory and the next commit retries.
+  // when the disk write failed or the store has outgrown kMaxFileBytes; the data stays
+  // in memory, the last file written stays on disk, and the next commit retries.
   bool commit();
   bool save() { return commit(); }
   bool dirty() const { return dirty_; }
