@@ -2,13 +2,20 @@
 
 #include <charconv>
 #include <iostream>
+#include <span>
 
 #include "app/data_dir.h"
+#include "app/direct_start.h"
 #include "app/headless_demo.h"
+#include "app/level_list.h"
 #include "app/monkey/monkey.h"
 #include "app/scenario/extensions.h"
 #include "app/scenario/runner.h"
 #include "app/session.h"
+#include "content/menu/menu_settings.h"
+#include "game/menu/SelectLevel.h"
+#include "game/menu/level_locks.h"
+#include "game/play/level_rules.h"
 #if defined(HAULROAD_HAS_WINDOW)
 #include "app/window/game_window.h"
 #endif
@@ -17,109 +24,213 @@ namespace app {
 namespace {
 
 constexpr long kMonkeyFrames = 20000;
+constexpr int kTrucks = int(content::kStoreTrucks.size());
 
 bool toInt(const std::string& s, long& out) {
   auto r = std::from_chars(s.data(), s.data() + s.size(), out);
   return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
+// One row per flag: it drives both the parsing and --help. A flag with a value names it
+// in `value` and says what it takes in `takes`; `set` stores it (or refuses it, and then
+// the error reads "FLAG takes TAKES, not VALUE"). A switch has no value and no `takes`.
+// To add a flag, add a row; cross-flag rules go in checkCombination below.
+struct Flag {
+  const char* name;
+  const char* value;  // nullptr for a switch
+  const char* takes;
+  const char* help;   // "\n" starts a continuation line
+  bool (*set)(Options& o, const std::string& v);
+};
+
+const Flag kFlags[] = {
+    {"--headless", nullptr, nullptr, "no window, no audio device, fixed 1/60 s frames; runs the demo",
+     [](Options& o, const std::string&) { return o.headless = true; }},
+    {"--script", "FILE", "a scenario file", "with --headless: run a scenario script (prints \"N passed, 0 failed\")",
+     [](Options& o, const std::string& v) { return !(o.script = v).empty(); }},
+    {"--monkey", "SEED", "a seed (a whole number)",
+     "with --headless: seeded random play with checks every frame (--frames N, default 20000)",
+     [](Options& o, const std::string& v) {
+       auto r = std::from_chars(v.data(), v.data() + v.size(), o.monkeySeed);
+       return o.monkey = !v.empty() && r.ec == std::errc() && r.ptr == v.data() + v.size();
+     }},
+    {"--screenshot", "OUT.png", "a file name", "render a frame to a PNG without a display",
+     [](Options& o, const std::string& v) { return !(o.screenshot = v).empty(); }},
+    {"--level", "N", "a level number from 1 to 30",
+     "the level to play: 1 to 15 summer, 16 to 30 winter; with --mode, 1 to 15 within it\n"
+     "(--mode winter --level 3 is level 18). In a window it starts that level at once,\n"
+     "if the player has unlocked it; headless runs and screenshots play any level",
+     [](Options& o, const std::string& v) {
+       long n;
+       if (!toInt(v, n) || n < 1 || n > level_rules::kLevelCount) return false;
+       o.level = int(n);
+       return true;
+     }},
+    {"--mode", "summer|winter", "summer or winter",
+     "the mode; alone, in a window it starts the mode's next level to play",
+     [](Options& o, const std::string& v) {
+       o.mode = v == "summer" ? SelectLevel::kSummerMode : v == "winter" ? SelectLevel::kWinterMode : 0;
+       return o.mode != 0;
+     }},
+    {"--truck", "N", "a truck number from 1 to 5",
+     "the truck, 1 to 5 in the store's order; it becomes the selected truck. In a window\n"
+     "only a truck the player owns; alone it starts the next level of the last mode played",
+     [](Options& o, const std::string& v) {
+       long n;
+       if (!toInt(v, n) || n < 1 || n > kTrucks) return false;
+       o.truck = int(n - 1);
+       return true;
+     }},
+    {"--list-levels", nullptr, nullptr,
+     "print the 30 levels with their countdowns and the player's progress (reads the store only)",
+     [](Options& o, const std::string&) { return o.listLevels = true; }},
+    {"--reset-progress", nullptr, nullptr,
+     "move the player's progress into a dated prefs-backup-* folder, say where, and exit",
+     [](Options& o, const std::string&) { return o.resetProgress = true; }},
+    {"--safe-mode", nullptr, nullptr,
+     "low graphics quality, no audio and default settings for this run; the stored\n"
+     "settings stay as they are (progress is still kept)",
+     [](Options& o, const std::string&) { return o.safeMode = true; }},
+    {"--data-dir", "DIR", "a directory",
+     "where progress is kept (default $XDG_DATA_HOME/haulroad, else ~/.local/share/haulroad)",
+     // An unset variable in a script gives "": never read it as "the default store".
+     [](Options& o, const std::string& v) { return !(o.dataDir = v).empty(); }},
+    {"--fresh-data", nullptr, nullptr,
+     "start from an empty preference store in the data directory\n"
+     "(a store it did not make itself is first moved to a dated folder)",
+     [](Options& o, const std::string&) { return o.freshData = true; }},
+    {"--scene", "INDEX-OR-NAME", "a scene index or name", "the scene a screenshot starts in",
+     [](Options& o, const std::string& v) { return !(o.scene = v).empty(); }},
+    {"--frames", "N", "a whole number of frames", "frames to run before the screenshot or the end of the demo",
+     [](Options& o, const std::string& v) { return toInt(v, o.frames) && o.frames >= 0; }},
+    {"--windowed", nullptr, nullptr, "play in a window",
+     [](Options& o, const std::string&) { return o.windowed = true; }},
+    {"--fullscreen", nullptr, nullptr, "play full screen",
+     [](Options& o, const std::string&) { return o.fullscreen = true; }},
+    {"--size", "WxH", "WIDTHxHEIGHT, e.g. 1280x720", "window size, e.g. 1280x720",
+     [](Options& o, const std::string& v) { return !(o.size = v).empty(); }},
+    {"--ads", "fill|nofill|slow", "fill, nofill or slow", "how the simulated ad networks behave",
+     [](Options& o, const std::string& v) {
+       o.ads = v;
+       return v == "fill" || v == "nofill" || v == "slow";
+     }},
+    {"--demo", nullptr, nullptr, "the headless demo (as --headless alone)",
+     [](Options& o, const std::string&) { return o.demo = true; }},
+    {"--verbose", nullptr, nullptr, "echo the game's log to stderr",
+     [](Options& o, const std::string&) { return o.verbose = true; }},
+    {"--help", nullptr, nullptr, "this text (also -h)",
+     [](Options& o, const std::string&) { return o.help = true; }},
+};
+
+const Flag* findFlag(const std::string& name) {
+  if (name == "-h") return findFlag("--help");
+  for (const Flag& f : kFlags)
+    if (name == f.name) return &f;
+  return nullptr;
+}
+
+// Rules between flags; empty when the combination is fine.
+std::string checkCombination(const Options& o, std::span<const std::string> given) {
+  if (o.monkey && (!o.headless || !o.script.empty())) return "--monkey runs headless and without --script";
+  if (!o.script.empty() && !o.headless) return "--script runs headless: add --headless";
+  if (o.windowed && o.fullscreen) return "--windowed and --fullscreen exclude each other";
+  if (o.listLevels && o.resetProgress) return "--list-levels and --reset-progress exclude each other";
+  for (const char* command : {"--list-levels", "--reset-progress"}) {
+    bool asked = false;
+    for (const std::string& g : given) asked = asked || g == command;
+    if (!asked) continue;
+    for (const std::string& g : given)
+      if (g != command && g != "--data-dir" && g != "--verbose")
+        return std::string(command) + " takes only --data-dir DIR, not " + g;
+  }
+  if (o.mode != 0 && o.level > SelectLevel::kLevelsPerMode)
+    return "--level with --mode takes a level number from 1 to 15 within the mode, not " + std::to_string(o.level);
+  return "";
+}
+
 }  // namespace
 
 std::string usage() {
-  return R"(usage: haulroad [MODE] [FLAGS]
+  std::string text = R"(usage: haulroad [FLAGS]
 
-Modes:
-  (none)                      play in a window
-  --headless                  no window, no audio device, fixed 1/60 s frames; runs the demo
-  --headless --script FILE    run a scenario script (prints "N passed, 0 failed")
-  --headless --monkey SEED    seeded random play with checks every frame (--frames N, default 20000)
-  --screenshot OUT.png        render a frame to a PNG without a display
+Ways to run:
+  haulroad                                  play in a window, from the start scene
+  haulroad --level N | --mode M | --truck N play in a window, starting a level at once
+  haulroad --headless                       the headless demo: the autopilot plays a level
+  haulroad --headless --script FILE         a scenario script
+  haulroad --headless --monkey SEED         seeded random play
+  haulroad --screenshot OUT.png             a rendered frame, no display needed
+  haulroad --list-levels | --reset-progress look at or reset the player's progress
 
 Flags:
-  --data-dir DIR              where progress is kept (default $XDG_DATA_HOME/haulroad)
-  --fresh-data                start from an empty preference store in the data directory
-                              (a store it did not make itself is first moved to a dated folder)
-  --level N                   the level the gameplay scene plays (1 to 30)
-  --scene INDEX-OR-NAME       the scene to start in (screenshot)
-  --frames N                  frames to run before the screenshot or the end of the demo
-  --windowed | --fullscreen   window mode
-  --size WxH                  window size, e.g. 1280x720
-  --ads fill|nofill|slow      how the simulated ad networks behave
-  --verbose                   echo the game's log to stderr
-  --help                      this text
 )";
+  for (const Flag& f : kFlags) {
+    std::string left = std::string("  ") + f.name + (f.value ? std::string(" ") + f.value : "");
+    const size_t column = 30;
+    left += left.size() < column ? std::string(column - left.size(), ' ') : std::string("\n") + std::string(column, ' ');
+    std::string help = f.help;
+    for (size_t nl = help.find('\n'); nl != std::string::npos; nl = help.find('\n', nl + 1))
+      help.insert(nl + 1, column, ' ');
+    text += left + help + "\n";
+  }
+  text += "\nA bad flag or value is refused with one line naming it and what it takes (exit status 2).\n";
+  return text;
 }
 
 std::optional<Options> parseArgs(int argc, char** argv, std::string* error) {
   Options o;
+  std::vector<std::string> given;
   for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= argc) { *error = a + " needs a value"; return false; }
-      out = argv[++i];
-      return true;
-    };
-    std::string v;
-    if (a == "--help" || a == "-h") o.help = true;
-    else if (a == "--headless") o.headless = true;
-    else if (a == "--demo") o.demo = true;
-    else if (a == "--verbose") o.verbose = true;
-    else if (a == "--fresh-data") o.freshData = true;
-    else if (a == "--windowed") o.windowed = true;
-    else if (a == "--fullscreen") o.fullscreen = true;
-    else if (a == "--script") { if (!value(o.script)) return std::nullopt; }
-    else if (a == "--data-dir") {
-      if (!value(o.dataDir)) return std::nullopt;
-      // An unset variable in a script gives "": never read it as "the default store".
-      if (o.dataDir.empty()) { *error = "--data-dir needs a directory, not an empty name"; return std::nullopt; }
+    const std::string a = argv[i];
+    const Flag* f = findFlag(a);
+    if (!f) {
+      *error = "unknown flag " + a + " (haulroad --help lists them)";
+      return std::nullopt;
     }
-    else if (a == "--screenshot") { if (!value(o.screenshot)) return std::nullopt; }
-    else if (a == "--scene") { if (!value(o.scene)) return std::nullopt; }
-    else if (a == "--size") { if (!value(o.size)) return std::nullopt; }
-    else if (a == "--ads") {
-      if (!value(o.ads)) return std::nullopt;
-      if (o.ads != "fill" && o.ads != "nofill" && o.ads != "slow") { *error = "--ads takes fill, nofill or slow, not " + o.ads; return std::nullopt; }
-    } else if (a == "--level") {
-      long n;
-      if (!value(v)) return std::nullopt;
-      if (!toInt(v, n) || n < 1 || n > 30) { *error = "--level takes a level number from 1 to 30, not " + v; return std::nullopt; }
-      o.level = int(n);
-    } else if (a == "--monkey") {
-      if (!value(v)) return std::nullopt;
-      auto r = std::from_chars(v.data(), v.data() + v.size(), o.monkeySeed);
-      if (v.empty() || r.ec != std::errc() || r.ptr != v.data() + v.size()) { *error = "--monkey takes a seed (a whole number), not " + v; return std::nullopt; }
-      o.monkey = true;
-    } else if (a == "--frames") {
-      long n;
-      if (!value(v)) return std::nullopt;
-      if (!toInt(v, n) || n < 0) { *error = "--frames takes a whole number of frames, not " + v; return std::nullopt; }
-      o.frames = n;
-    } else {
-      *error = "unknown flag " + a;
+    given.push_back(f->name);
+    std::string v;
+    if (f->value) {
+      if (i + 1 >= argc) {
+        *error = a + " needs a value: " + f->takes;
+        return std::nullopt;
+      }
+      v = argv[++i];
+    }
+    if (!f->set(o, v)) {
+      *error = std::string(f->name) + (v.empty() ? " needs " : " takes ") + f->takes + ", not " + (v.empty() ? "an empty name" : v);
       return std::nullopt;
     }
   }
-  if (o.monkey && (!o.headless || !o.script.empty())) { *error = "--monkey runs headless and without --script"; return std::nullopt; }
-  if (!o.script.empty() && !o.headless) { *error = "--script runs headless: add --headless"; return std::nullopt; }
-  if (o.windowed && o.fullscreen) { *error = "--windowed and --fullscreen exclude each other"; return std::nullopt; }
+  if (std::string bad = checkCombination(o, given); !bad.empty()) {
+    *error = bad;
+    return std::nullopt;
+  }
+  if (o.mode != 0 && o.level > 0) o.level += level_locks::firstLevelOf(o.mode) - 1;
   return o;
+}
+
+bool startsDirectly(const Options& o) {
+  return !o.headless && !o.demo && o.screenshot.empty() && (o.level > 0 || o.mode != 0 || o.truck >= 0);
 }
 
 int run(int argc, char** argv) {
   std::string error;
   auto opts = parseArgs(argc, argv, &error);
   if (!opts) {
-    std::cerr << "haulroad: " << error << "\n\n" << usage();
+    std::cerr << "haulroad: " << error << "\n";
     return 2;
   }
   if (opts->help) {
     std::cout << usage();
     return 0;
   }
+  // Looking at the progress writes nothing, not even a missing data directory.
+  if (opts->listLevels) return listLevels(*opts, std::cout, std::cerr);
   if (!opts->dataDir.empty() && !checkDataDir(opts->dataDir, &error)) {
     std::cerr << "haulroad: --data-dir " << opts->dataDir << ": " << error << "\n";
     return 2;
   }
+  if (opts->resetProgress) return resetProgress(*opts, std::cout, std::cerr);
   if (!opts->script.empty()) {
     auto script = scenario::loadScript(opts->script, &error);
     if (!script) {
@@ -137,11 +248,18 @@ int run(int argc, char** argv) {
     Session session(*opts, false);
     return monkey::run(session.world(), opts->monkeySeed, opts->frames >= 0 ? opts->frames : kMonkeyFrames, std::cout);
   }
+  if (!startsDirectly(*opts) && opts->mode != 0 && opts->level == 0) opts->level = level_locks::firstLevelOf(opts->mode);
   if (opts->headless || opts->demo) {
     // A demo the player did not drive earns nothing: without --data-dir it plays on a
     // store of its own and leaves the player's progress alone.
     Session session(*opts, !opts->dataDir.empty());
     return runHeadlessDemo(session, *opts, std::cout);
+  }
+  // The player's own rules hold for a level started from the command line: what the
+  // menu and the store would refuse is refused here, before a window opens.
+  if (startsDirectly(*opts) && !chooseDirectStart(*opts, &error)) {
+    std::cerr << "haulroad: " << error << "\n";
+    return 2;
   }
 #if defined(HAULROAD_HAS_WINDOW)
   if (!opts->screenshot.empty()) return runScreenshot(*opts);

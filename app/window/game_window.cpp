@@ -215,8 +215,8 @@ int runWindow(const Options& opts) {
   if (!openOrExplain(win, cfg)) return 3;
   Session session(opts);
   eng::World& w = session.world();
-  win.attach(w, true);
-  w.loadSceneNow(0);
+  win.attach(w, !opts.safeMode);
+  w.loadSceneNow(session.firstScene());
   // One frame: events, player controls, the world's step with the real frame time
   // (the world caps a long one), then drawing and the swap (vsync paces the loop).
   auto last = std::chrono::steady_clock::now();
