@@ -46,10 +46,10 @@ struct Flag {
 const Flag kFlags[] = {
     {"--headless", nullptr, nullptr, "no window, no audio device, fixed 1/60 s frames; runs the demo",
      [](Options& o, const std::string&) { return o.headless = true; }},
-    {"--script", "FILE", "a scenario file", "with --headless: run a scenario script (prints \"N passed, 0 failed\")",
+    {"--script", "FILE", "a scenario file", "with --headless: run a scenario script\n(prints \"N passed, 0 failed\")",
      [](Options& o, const std::string& v) { return !(o.script = v).empty(); }},
     {"--monkey", "SEED", "a seed (a whole number)",
-     "with --headless: seeded random play with checks every frame (--frames N, default 20000)",
+     "with --headless: seeded random play with checks every frame\n(--frames N, default 20000)",
      [](Options& o, const std::string& v) {
        auto r = std::from_chars(v.data(), v.data() + v.size(), o.monkeySeed);
        return o.monkey = !v.empty() && r.ec == std::errc() && r.ptr == v.data() + v.size();
@@ -57,9 +57,10 @@ const Flag kFlags[] = {
     {"--screenshot", "OUT.png", "a file name", "render a frame to a PNG without a display",
      [](Options& o, const std::string& v) { return !(o.screenshot = v).empty(); }},
     {"--level", "N", "a level number from 1 to 30",
-     "the level to play: 1 to 15 summer, 16 to 30 winter; with --mode, 1 to 15 within it\n"
-     "(--mode winter --level 3 is level 18). In a window it starts that level at once,\n"
-     "if the player has unlocked it; headless runs and screenshots play any level",
+     "the level: 1 to 15 summer, 16 to 30 winter; with --mode, 1 to 15\n"
+     "within it (--mode winter --level 3 is level 18). In a window it\n"
+     "starts that level at once if the player has unlocked it; headless\n"
+     "runs and screenshots play any level",
      [](Options& o, const std::string& v) {
        long n;
        if (!toInt(v, n) || n < 1 || n > level_rules::kLevelCount) return false;
@@ -67,14 +68,16 @@ const Flag kFlags[] = {
        return true;
      }},
     {"--mode", "summer|winter", "summer or winter",
-     "the mode; alone, in a window it starts the mode's next level to play",
+     "the mode; alone, in a window it starts the mode's next level\n"
+     "(headless: its first level)",
      [](Options& o, const std::string& v) {
        o.mode = v == "summer" ? SelectLevel::kSummerMode : v == "winter" ? SelectLevel::kWinterMode : 0;
        return o.mode != 0;
      }},
     {"--truck", "N", "a truck number from 1 to 5",
-     "the truck, 1 to 5 in the store's order; it becomes the selected truck. In a window\n"
-     "only a truck the player owns; alone it starts the next level of the last mode played",
+     "the truck, 1 to 5 in the store's order; it becomes the selected\n"
+     "truck. In a window only a truck the player owns; alone it starts\n"
+     "the next level of the mode last played",
      [](Options& o, const std::string& v) {
        long n;
        if (!toInt(v, n) || n < 1 || n > kTrucks) return false;
@@ -82,22 +85,25 @@ const Flag kFlags[] = {
        return true;
      }},
     {"--list-levels", nullptr, nullptr,
-     "print the 30 levels with their countdowns and the player's progress (reads the store only)",
+     "print the 30 levels with their countdowns and the player's\n"
+     "progress, and exit (reads the store, changes nothing)",
      [](Options& o, const std::string&) { return o.listLevels = true; }},
     {"--reset-progress", nullptr, nullptr,
-     "move the player's progress into a dated prefs-backup-* folder, say where, and exit",
+     "move the player's progress into a dated prefs-backup-* folder in\n"
+     "the data directory, say where, and exit",
      [](Options& o, const std::string&) { return o.resetProgress = true; }},
     {"--safe-mode", nullptr, nullptr,
-     "low graphics quality, no audio and default settings for this run; the stored\n"
-     "settings stay as they are (progress is still kept)",
+     "low graphics quality, no audio and default settings for this run;\n"
+     "the stored settings stay as they are (progress is still kept)",
      [](Options& o, const std::string&) { return o.safeMode = true; }},
     {"--data-dir", "DIR", "a directory",
-     "where progress is kept (default $XDG_DATA_HOME/haulroad, else ~/.local/share/haulroad)",
+     "where progress is kept (default $XDG_DATA_HOME/haulroad,\n"
+     "else ~/.local/share/haulroad)",
      // An unset variable in a script gives "": never read it as "the default store".
      [](Options& o, const std::string& v) { return !(o.dataDir = v).empty(); }},
     {"--fresh-data", nullptr, nullptr,
-     "start from an empty preference store in the data directory\n"
-     "(a store it did not make itself is first moved to a dated folder)",
+     "start from an empty preference store in the data directory (a\n"
+     "store it did not make itself is first moved to a dated folder)",
      [](Options& o, const std::string&) { return o.freshData = true; }},
     {"--scene", "INDEX-OR-NAME", "a scene index or name", "the scene a screenshot starts in",
      [](Options& o, const std::string& v) { return !(o.scene = v).empty(); }},
@@ -173,7 +179,7 @@ Flags:
       help.insert(nl + 1, column, ' ');
     text += left + help + "\n";
   }
-  text += "\nA bad flag or value is refused with one line naming it and what it takes (exit status 2).\n";
+  text += "\nA bad flag or value is refused with one line naming it and what it takes\n(exit status 2).\n";
   return text;
 }
 

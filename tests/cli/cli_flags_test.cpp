@@ -193,4 +193,12 @@ TEST(CommandLine, SafeModeSettingsNeverReachTheStore) {
   EXPECT_EQ(after.getInt("TotalCash"), 900);
 }
 
+TEST(CommandLine, WhatAScriptWritesAfterItsLastFrameIsKept) {
+  TempDir dir;
+  writeFile(dir / "end.hrs", "frames 1\npref-int TotalCash 777\n");
+  const Ran r = run({"--headless", "--script", (dir / "end.hrs").string(), "--data-dir", (dir / "data").string()});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(eng::PrefStore(dir / "data" / "prefs.txt").getInt("TotalCash"), 777);
+}
+
 }  // namespace
