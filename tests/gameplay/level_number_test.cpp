@@ -19,7 +19,9 @@ TEST(LevelFiles, LevelNumberOutOfRangeIsAnErrorNotAConversion) {
     bool reported = false;
     for (const auto& e : f.errors) reported = reported || e.find("\"level\" is not a level number") != std::string::npos;
     EXPECT_EQ(reported, !c.ok);
-    if (c.ok) EXPECT_EQ(f.data.level, c.want);
+    if (c.ok) {
+      EXPECT_EQ(f.data.level, c.want);
+    }
   }
 }
 
