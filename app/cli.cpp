@@ -140,13 +140,12 @@ std::string checkCombination(const Options& o, std::span<const std::string> give
   if (o.monkey && (!o.headless || !o.script.empty())) return "--monkey runs headless and without --script";
   if (!o.script.empty() && !o.headless) return "--script runs headless: add --headless";
   if (o.windowed && o.fullscreen) return "--windowed and --fullscreen exclude each other";
-  if (o.listLevels && o.resetProgress) return "--list-levels and --reset-progress exclude each other";
   for (const char* command : {"--list-levels", "--reset-progress"}) {
     bool asked = false;
     for (const std::string& g : given) asked = asked || g == command;
     if (!asked) continue;
     for (const std::string& g : given)
-      if (g != command && g != "--data-dir" && g != "--verbose")
+      if (g != command && g != "--data-dir")
         return std::string(command) + " takes only --data-dir DIR, not " + g;
   }
   if (o.mode != 0 && o.level > SelectLevel::kLevelsPerMode)
