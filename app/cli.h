@@ -15,7 +15,9 @@ struct Options {
   std::string dataDir;
   bool freshData = false;
   bool verbose = false;
-  int level = 0;  // 0 = not given
+  int level = 0;  // 0 = not given; 1 to 30 (--mode winter --level 3 is 18)
+  int mode = 0;   // --mode: 0 not given, 1 summer, 2 winter
+  int truck = -1;  // --truck N as the store's truck index (N - 1); -1 = not given
   long frames = -1;
   std::string screenshot;
   std::string scene;
@@ -32,11 +34,18 @@ struct Options {
   bool proveLevels = false;             // --prove-levels [FIRST-LAST]
   int proveFirst = 1, proveLast = 30;
   bool map = false;                     // --map: the screenshot is the level's map
+  bool listLevels = false;     // print the levels and the progress, then exit
+  bool resetProgress = false;  // move the store aside as a dated backup, then exit
+  bool safeMode = false;       // low quality, no audio, default settings, none of it stored
 };
 
-// Parses argv; on a bad command line returns nullopt with `error` naming the flag.
+// Parses argv; on a bad command line returns nullopt with `error` naming the flag (and
+// the values it takes) in one line.
 std::optional<Options> parseArgs(int argc, char** argv, std::string* error);
 std::string usage();
+
+// A window run given a level, mode or truck starts that level, skipping the menu.
+bool startsDirectly(const Options& o);
 
 int run(int argc, char** argv);
 

@@ -6,8 +6,11 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <ostream>
 
 #include "engine/prefs/atomic_file.h"
+#include "engine/prefs/data_dir_lock.h"
+#include "engine/prefs/pref_store.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -32,6 +35,10 @@ std::string utcStamp() {
 }
 
 }  // namespace
+
+fs::path dataDirOf(const Options& o) { return o.dataDir.empty() ? eng::defaultDataDir() : fs::path(o.dataDir); }
+
+fs::path prefsFileOf(const Options& o) { return dataDirOf(o) / "prefs.txt"; }
 
 bool checkDataDir(const fs::path& dir, std::string* error) {
   if (dir.empty()) {
@@ -79,5 +86,36 @@ std::optional<fs::path> startFresh(const fs::path& dir, std::string* error) {
 }
 
 void keepAsPlayerStore(const fs::path& dir) { ::unlink((dir / kFreshMarker).c_str()); }
+
+int resetProgress(const Options& o, std::ostream& out, std::ostream& err) {
+  const fs::path dir = dataDirOf(o);
+  std::string error;
+  pid_t holder = 0;
+  auto lock = eng::DataDirLock::acquire(dir, &error, &holder);
+  if (!lock) {
+    err << "haulroad: --reset-progress: nothing was changed: " << error << "\n";
+    return 1;
+  }
+  bool any = false;
+  for (const char* name : kStoreFiles) any = any || present(dir / name);
+  if (!any) {
+    out << "haulroad: --reset-progress: there is no progress in " << dir.string() << " to reset\n";
+    return 0;
+  }
+  const bool scratch = present(dir / kFreshMarker);
+  auto movedTo = startFresh(dir, &error);
+  if (!movedTo) {
+    err << "haulroad: --reset-progress: " << error << "\n";
+    return 1;
+  }
+  keepAsPlayerStore(dir);  // what is played from now on is the player's again
+  if (scratch)
+    out << "haulroad: --reset-progress: the store in " << dir.string()
+        << " was a --fresh-data one, cleared without a backup\n";
+  else
+    out << "haulroad: --reset-progress: the progress that was in " << dir.string() << " is kept in "
+        << movedTo->string() << "\n";
+  return 0;
+}
 
 }  // namespace app

@@ -3,10 +3,17 @@
 #pragma once
 
 #include <filesystem>
+#include <iosfwd>
 #include <optional>
 #include <string>
 
+#include "app/cli.h"
+
 namespace app {
+
+// The data directory of a run (--data-dir, else the user's default) and its store file.
+std::filesystem::path dataDirOf(const Options& o);
+std::filesystem::path prefsFileOf(const Options& o);
 
 // Creates `dir` if needed (0700) and checks that it is a directory the game can write
 // to. On failure `error` says what is wrong with it.
@@ -21,5 +28,10 @@ std::optional<std::filesystem::path> startFresh(const std::filesystem::path& dir
 
 // A run without --fresh-data makes the store the player's: a later --fresh-data keeps it.
 void keepAsPlayerStore(const std::filesystem::path& dir);
+
+// --reset-progress: moves the store of the run's data directory aside as --fresh-data
+// does, while no game holds the directory, and says where it went. Exit status: 0 done
+// (or nothing to reset), 1 when the directory is in use or the move failed.
+int resetProgress(const Options& o, std::ostream& out, std::ostream& err);
 
 }  // namespace app

@@ -3,15 +3,19 @@
 #include <iostream>
 
 #include "app/data_dir.h"
+#include "app/direct_start.h"
+#include "app/safe_mode.h"
 #include "content/game_setup.h"
 #include "engine/prefs/pref_store.h"
 #include "game/menu/SelectLevel.h"
+#include "game/progress/QualitySelector.h"
+#include "game/progress/keys.h"
 
 namespace app {
 
 Session::Session(const Options& options, bool keepProgress) : world_(std::make_unique<eng::World>()) {
-  std::filesystem::path dir = options.dataDir.empty() ? eng::defaultDataDir() : std::filesystem::path(options.dataDir);
-  prefsFile_ = dir / "prefs.txt";
+  const std::filesystem::path dir = dataDirOf(options);
+  prefsFile_ = prefsFileOf(options);
   eng::World& w = *world_;
   w.log().setEcho(options.verbose);
   if (keepProgress) {
@@ -38,11 +42,27 @@ Session::Session(const Options& options, bool keepProgress) : world_(std::make_u
       say("haulroad: progress is not saved in this run: " + error);
     }
   }  // else the world's own store in memory
+  if (options.safeMode) holdSafeSettings(w.prefs());
   content::Settings settings;
   settings.headless = options.headless;
   settings.ads = options.ads;
   content::installGame(w, settings);
   if (options.level > 0) SelectLevel::CurrentLevel = options.level;
+  // The menu's quality selector sets the engine's preset; a run that may reach a level
+  // without the menu, or that holds its own quality, sets it from the start.
+  if (startsDirectly(options) || options.safeMode)
+    w.app().setQualityLevel(w.prefs().getInt(keys::QualityLevel.name, QualitySelector::defualtQualityLevel));
+  if (startsDirectly(options)) {
+    prepareDirectStart(w.prefs(), options);
+    firstScene_ = kGameplayScene;
+  } else if (options.truck >= 0) {
+    w.prefs().setInt(keys::SelectedPlayer.name, options.truck);
+  }
+}
+
+Session::~Session() {
+  if (lock_) world_->prefs().commit();
+  world_.reset();
 }
 
 void Session::say(const std::string& line) {

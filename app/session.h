@@ -19,15 +19,23 @@ class Session {
   // A data directory another running game holds also gives a store in memory: the run
   // says so on stderr and in the log, and leaves that game's progress alone.
   explicit Session(const Options& options, bool keepProgress = true);
+  // Commits what was written after the last frame (a script's last lines, a direct
+  // start that never ran a frame) while the data directory is still held.
+  ~Session();
   eng::World& world() { return *world_; }
   const std::filesystem::path& prefsFile() const { return prefsFile_; }
   bool savesProgress() const { return lock_ != nullptr; }
+  // The scene a window run loads first: the start scene, or the gameplay scene of a
+  // level started from the command line.
+  int firstScene() const { return firstScene_; }
 
  private:
   void say(const std::string& line);
-  std::unique_ptr<eng::DataDirLock> lock_;  // outlives the world, whose end commits
+  std::unique_ptr<eng::DataDirLock> lock_;  // outlives the world
   std::unique_ptr<eng::World> world_;
   std::filesystem::path prefsFile_;
+  int firstScene_ = 0;
+  static constexpr int kGameplayScene = 2;
 };
 
 }  // namespace app

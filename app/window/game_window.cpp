@@ -250,8 +250,8 @@ int runWindow(const Options& opts) {
   const int cap = fpsCapFor(opts.fpsCap, w.prefs(), std::cerr);
   win.setVsync(cap != kFpsCapOff);
   FramePacer pacer(cap, win.refreshHz());
-  win.attach(w, true);
-  w.loadSceneNow(0);
+  win.attach(w, !opts.safeMode);
+  w.loadSceneNow(session.firstScene());
   // One frame: events, player controls, the world's step with the real frame time
   // (the world caps a long one), then drawing and the swap; vsync paces the loop, or
   // the pacer where the driver ignores vsync.

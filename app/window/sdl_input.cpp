@@ -34,6 +34,22 @@ float axisValue(SDL_GameController* c, SDL_GameControllerAxis a) {
 
 }  // namespace
 
+// The pad's buttons act as the keyboard's keys, so the game sees one set of controls.
+const char* gamepadKey(int button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_B:
+    case SDL_CONTROLLER_BUTTON_START: return "back";  // pause, close a panel
+    case SDL_CONTROLLER_BUTTON_X: return "e";         // engine
+    case SDL_CONTROLLER_BUTTON_Y: return "c";         // camera
+    default: return nullptr;  // A is the handbrake, read as held each frame
+  }
+}
+
+void SdlInput::openAnyController() {
+  for (int i = 0; !controller_ && i < SDL_NumJoysticks(); ++i)
+    if (SDL_IsGameController(i)) controller_ = SDL_GameControllerOpen(i);
+}
+
 SdlInput::~SdlInput() {
   if (controller_) SDL_GameControllerClose(controller_);
 }
@@ -114,31 +130,20 @@ bool SdlInput::handle(const SDL_Event& e, eng::Input& in) {
       return true;
     }
     case SDL_CONTROLLERDEVICEADDED:
-      if (!controller_) controller_ = SDL_GameControllerOpen(e.cdevice.which);
+      if (!controller_ && SDL_IsGameController(e.cdevice.which)) controller_ = SDL_GameControllerOpen(e.cdevice.which);
       return true;
     case SDL_CONTROLLERDEVICEREMOVED:
       if (controller_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_)) == e.cdevice.which) {
         SDL_GameControllerClose(controller_);
         controller_ = nullptr;
+        openAnyController();  // a second pad takes over
       }
       return true;
     case SDL_CONTROLLERBUTTONDOWN:
-      switch (e.cbutton.button) {
-        case SDL_CONTROLLER_BUTTON_B:
-        case SDL_CONTROLLER_BUTTON_START: in.pressKey("back"); break;
-        case SDL_CONTROLLER_BUTTON_Y: in.pressKey("c"); break;
-        case SDL_CONTROLLER_BUTTON_X: in.pressKey("e"); break;
-        default: break;
-      }
+      if (const char* key = gamepadKey(e.cbutton.button)) in.pressKey(key);
       return true;
     case SDL_CONTROLLERBUTTONUP:
-      switch (e.cbutton.button) {
-        case SDL_CONTROLLER_BUTTON_B:
-        case SDL_CONTROLLER_BUTTON_START: in.releaseKey("back"); break;
-        case SDL_CONTROLLER_BUTTON_Y: in.releaseKey("c"); break;
-        case SDL_CONTROLLER_BUTTON_X: in.releaseKey("e"); break;
-        default: break;
-      }
+      if (const char* key = gamepadKey(e.cbutton.button)) in.releaseKey(key);
       return true;
     default:
       return false;

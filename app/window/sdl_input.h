@@ -11,6 +11,10 @@
 
 namespace app {
 
+// The key a game-controller button (SDL_GameControllerButton) stands for; nullptr for
+// a button read as held instead (A, the handbrake) or not used.
+const char* gamepadKey(int button);
+
 struct GamepadState {
   bool connected = false;
   float throttle = 0, brake = 0, steer = 0;
@@ -33,6 +37,7 @@ class SdlInput {
  private:
   eng::Vec2 toPixels(float x, float y) const;
   void touch(int id, eng::Vec2 p, eng::TouchPhase phase);
+  void openAnyController();
   std::map<int, eng::Touch> touches_;
   // A finger that went down and up within one frame: it ends in the next frame, so the
   // game sees the press before the release (a quick tap still clicks).

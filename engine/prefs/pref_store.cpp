@@ -30,35 +30,50 @@ PrefStore::PrefStore(fs::path file) : file_(std::move(file)) {
   }
 }
 
-int32_t PrefStore::getInt(std::string_view key, int32_t def) const {
+const PrefStore::Entry* PrefStore::lookup(std::string_view key) const {
+  if (!session_.empty())
+    if (const auto held = session_.find(key); held != session_.end()) return held->second ? &*held->second : nullptr;
   const auto it = entries_.find(key);
-  if (it == entries_.end()) return def;
-  const auto* v = std::get_if<int32_t>(&it->second);
+  return it == entries_.end() ? nullptr : &it->second;
+}
+
+int32_t PrefStore::getInt(std::string_view key, int32_t def) const {
+  const Entry* e = lookup(key);
+  const auto* v = e ? std::get_if<int32_t>(e) : nullptr;
   return v ? *v : def;
 }
 
 std::string PrefStore::getString(std::string_view key, std::string_view def) const {
-  const auto it = entries_.find(key);
-  if (it == entries_.end()) return std::string(def);
-  const auto* v = std::get_if<std::string>(&it->second);
+  const Entry* e = lookup(key);
+  const auto* v = e ? std::get_if<std::string>(e) : nullptr;
   return v ? *v : std::string(def);
 }
 
-bool PrefStore::hasKey(std::string_view key) const { return entries_.find(key) != entries_.end(); }
+bool PrefStore::hasKey(std::string_view key) const { return lookup(key) != nullptr; }
 
 bool PrefStore::hasInt(std::string_view key) const {
-  const auto it = entries_.find(key);
-  return it != entries_.end() && std::holds_alternative<int32_t>(it->second);
+  const Entry* e = lookup(key);
+  return e && std::holds_alternative<int32_t>(*e);
 }
 
 bool PrefStore::hasString(std::string_view key) const {
-  const auto it = entries_.find(key);
-  return it != entries_.end() && std::holds_alternative<std::string>(it->second);
+  const Entry* e = lookup(key);
+  return e && std::holds_alternative<std::string>(*e);
+}
+
+// A write to a held key changes the held value only.
+bool PrefStore::writeHeld(std::string_view key, Entry v) {
+  if (session_.empty()) return false;
+  const auto held = session_.find(key);
+  if (held == session_.end()) return false;
+  held->second = std::move(v);
+  return true;
 }
 
 // Writing the value a key already holds changes nothing, so it costs no disk write:
 // components may well store the same flag every frame.
 void PrefStore::setInt(std::string_view key, int32_t v) {
+  if (writeHeld(key, v)) return;
   const auto it = entries_.find(key);
   if (it == entries_.end()) {
     entries_.emplace(std::string(key), v);
@@ -71,6 +86,7 @@ void PrefStore::setInt(std::string_view key, int32_t v) {
 }
 
 void PrefStore::setString(std::string_view key, std::string_view v) {
+  if (writeHeld(key, std::string(v))) return;
   const auto it = entries_.find(key);
   if (it == entries_.end()) {
     entries_.emplace(std::string(key), std::string(v));
@@ -86,13 +102,49 @@ void PrefStore::setString(std::string_view key, std::string_view v) {
 }
 
 void PrefStore::deleteKey(std::string_view key) {
+  if (const auto held = session_.find(key); held != session_.end()) {
+    held->second.reset();
+    return;
+  }
   const auto it = entries_.find(key);
   if (it == entries_.end()) return;
   entries_.erase(it);
   dirty_ = true;
 }
 
+void PrefStore::holdForSession(std::string_view key, Entry value) {
+  session_.insert_or_assign(std::string(key), std::optional<Entry>(std::move(value)));
+}
+
+PrefStore PrefStore::readOnlyCopy(const fs::path& file, std::string* note) {
+  PrefStore copy;
+  std::string text, error;
+  const auto from = [&](const fs::path& f) {
+    const ReadResult r = readWholeFile(f, kMaxFileBytes, &text, &error);
+    if (r != ReadResult::ok) return r;
+    if (auto parsed = parse(text, &error)) {
+      copy.entries_ = std::move(*parsed);
+      return ReadResult::ok;
+    }
+    return ReadResult::failed;
+  };
+  fs::path backup = file;
+  backup += ".bak";
+  const ReadResult main = from(file);
+  if (main == ReadResult::ok) return copy;
+  const std::string why = main == ReadResult::missing ? std::string(" is missing") : describe(error);
+  error.clear();
+  const ReadResult old = from(backup);
+  if (old == ReadResult::ok)
+    *note = file.string() + why + ", read from its backup " + backup.string();
+  else if (main == ReadResult::failed || old == ReadResult::failed)
+    *note = file.string() + why + (old == ReadResult::failed ? "; backup " + backup.string() + describe(error) : "") +
+            "; read as empty";
+  return copy;
+}
+
 void PrefStore::deleteAll() {
+  for (auto& held : session_) held.second.reset();
   if (entries_.empty()) return;
   entries_.clear();
   dirty_ = true;

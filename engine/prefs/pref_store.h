@@ -31,6 +31,14 @@ class PrefStore {
   PrefStore() = default;                        // in memory only (tests)
   explicit PrefStore(std::filesystem::path file);  // loads the file now
 
+  // The store on disk as a start would load it (the file, else its backup), in memory:
+  // nothing on disk is moved, repaired or written. `note` says what a start would report.
+  static PrefStore readOnlyCopy(const std::filesystem::path& file, std::string* note);
+
+  // Holds `key` at `value` for this run only: reads see the held value, writes change it,
+  // and the stored value (and the file) stay as they were. For settings a run overrides.
+  void holdForSession(std::string_view key, Entry value);
+
   // A key holds one type at a time; reading it as the other type gives the default.
   int32_t getInt(std::string_view key, int32_t def = 0) const;
   std::string getString(std::string_view key, std::string_view def = "") const;
@@ -49,6 +57,7 @@ class PrefStore {
   bool save() { return commit(); }
   bool dirty() const { return dirty_; }
   size_t size() const { return entries_.size(); }
+  // What is stored: keys held for the session show their stored value here.
   const std::map<std::string, Entry, std::less<>>& entries() const { return entries_; }
   const std::filesystem::path& file() const { return file_; }
 
@@ -69,6 +78,9 @@ class PrefStore {
   std::filesystem::path sibling(const char* suffix) const;
   std::filesystem::path file_;
   std::map<std::string, Entry, std::less<>> entries_;
+  std::map<std::string, std::optional<Entry>, std::less<>> session_;  // held keys (empty = absent); never written
+  const Entry* lookup(std::string_view key) const;
+  bool writeHeld(std::string_view key, Entry v);
   bool dirty_ = false;
   std::function<void(const std::string&)> report_;
   // Load reports waiting for a reporter. A copy of the store does not repeat them.

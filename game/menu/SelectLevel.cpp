@@ -4,13 +4,9 @@
 #include "engine/prefs/pref_store.h"
 #include "game/ads/AdsManager.h"
 #include "game/menu/MenuScene.h"
+#include "game/menu/level_locks.h"
 #include "game/progress/keys.h"
 #include "game/ui/button_state.h"
-
-namespace {
-// The summer progress that opens the winter mode: every summer level but the last done.
-constexpr int kSummerDoneForWinter = 14;
-}
 
 void SelectLevel::reflect(eng::TypeBuilder<SelectLevel>& t) {
   t.staticField("CurrentLevel", &SelectLevel::CurrentLevel);
@@ -48,11 +44,8 @@ void SelectLevel::awake() {
 void SelectLevel::start() {
   eng::PrefStore& prefs = world().prefs();
   levelStatus();
-  if (prefs.getString(keys::LockWinter.name) == keys::kFalsButton) openSecondMode();
-  // Completing the last summer level stores 15: that must keep the winter mode open too.
-  int summerDone = prefs.getInt(keys::Levels.name);
-  if (summerDone >= kSummerDoneForWinter) openSecondMode();
-  world().log().write("level is   " + std::to_string(summerDone));
+  if (level_locks::winterModeOpen(prefs)) openSecondMode();
+  world().log().write("level is   " + std::to_string(prefs.getInt(keys::Levels.name)));
 }
 
 void SelectLevel::update() {
@@ -78,11 +71,11 @@ void SelectLevel::unlockButton(eng::Object* button, int i) {
 void SelectLevel::levelStatus() {
   eng::PrefStore& prefs = world().prefs();
   if (eng::Object* panel = levelspanel.get()) {
-    int done = prefs.getInt(keys::Levels.name);
+    int done = level_locks::lastOpenButton(prefs, kSummerMode);
     for (int i = 0; i <= done && size_t(i) < panel->childCount(); ++i) unlockButton(panel->child(size_t(i)), i);
   }
   if (eng::Object* panel = levelspanel2.get()) {
-    int done = prefs.getInt(keys::Levels2.name);
+    int done = level_locks::lastOpenButton(prefs, kWinterMode);
     for (int i = 0; i <= done; ++i) {
       if (size_t(i) >= panel->childCount()) {
         if (eng::Object* w = WinterMode.get(); w && w->child(0)) w->child(0)->setActive(false);

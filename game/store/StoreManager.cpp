@@ -7,6 +7,7 @@
 #include "game/presentation/CamMovement.h"
 #include "game/progress/keys.h"
 #include "game/store/coin_balance.h"
+#include "game/store/store_keys.h"
 #include "game/ui/button_state.h"
 
 namespace {
@@ -142,15 +143,7 @@ void StoreManager::grant(int amount) { setBalance(coins::add(world().prefs(), am
 
 // ---- showroom ----
 
-void StoreManager::CreatePlayerPrefabs() {
-  eng::PrefStore& prefs = world().prefs();
-  if (!prefs.hasKey(keys::TotalCash.name)) prefs.setInt(keys::TotalCash.name, keys::TotalCash.absent);
-  if (!prefs.hasKey(keys::PlayerLock(0))) {
-    for (int i = 0; i + 1 < int(StoreElements.size()); ++i) prefs.setInt(keys::PlayerLock(i), 0);
-    prefs.setInt(keys::PlayerLock(0), 1);
-  }
-  if (!prefs.hasKey(keys::SelectedPlayer.name)) prefs.setInt(keys::SelectedPlayer.name, 0);
-}
+void StoreManager::CreatePlayerPrefabs() { store_keys::createFirstRunKeys(world().prefs(), int(StoreElements.size())); }
 
 void StoreManager::Next() {
   if (!hasShowroom()) return;
