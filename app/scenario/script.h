@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace scenario {
@@ -20,7 +21,7 @@ struct Line {
 
 // Splits one line into words. Returns nullopt and sets `error` for a malformed line
 // (an unterminated quote, a bad escape).
-std::optional<std::vector<Token>> tokenize(const std::string& line, std::string* error);
+std::optional<std::vector<Token>> tokenize(std::string_view line, std::string* error);
 
 struct Script {
   std::string file;
