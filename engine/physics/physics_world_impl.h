@@ -29,11 +29,14 @@ struct PhysicsWorld::Impl {
   void addBodyToWorld(BodyRec* b);
   void removeBodyFromWorld(BodyRec* b);
   void applyMass(BodyRec* b);
+  void refreshTriggers(BodyRec* b);  // after the body turned light or back
+  static bool inBullet(const btCollisionObject& o) { return o.getBroadphaseHandle() != nullptr; }
 
   // ---- one step ----
   void step();
   void pushMovedObjects();
   void writeBack();
+  void lightOverlaps();  // kinematic_overlaps.cpp: fills lightTouching
   void gatherContacts();
   void deliver();
 
@@ -67,6 +70,28 @@ struct PhysicsWorld::Impl {
   std::vector<Pair> active;    // touching after the last step
   std::vector<Pair> touching;  // scratch: this step's manifolds
   std::vector<Pair> scratch;
+  std::vector<Pair> lightTouching;  // this step's pairs with a light side
+  // Scratch of the light pass: one box per collider and a hash grid over the ground plane.
+  struct LightPass {
+    struct Probe {
+      btTransform frame;  // box frame; other shapes stand as their bounds
+      btVector3 half, lo, hi;
+      ColliderRec* r;
+      BodyRec* owner;
+      int group;
+      bool light, trigger;
+      int cx0, cz0, cx1, cz1;
+    };
+    struct Node { int probe, next; };
+    std::vector<Probe> probes;
+    std::vector<int> big;  // probes over too many cells: tested against all
+    std::vector<int64_t> keys;
+    std::vector<int> heads;
+    std::vector<int> used;
+    std::vector<Node> nodes;
+    std::vector<const BodyRec*> dynamics;
+  };
+  LightPass lightPass;
   struct Event {
     enum Kind { TriggerEnter, TriggerExit, CollisionEnter } kind;
     Pair pair;
