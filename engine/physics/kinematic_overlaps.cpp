@@ -77,17 +77,22 @@ void PhysicsWorld::Impl::lightOverlaps() {
   LightPass& L = lightPass;
   L.probes.clear();
   L.dynamics.clear();
+  L.outside.clear();
   bool anyLight = false;
   for (auto& bp : bodies) {
     const BodyRec* b = bp.get();
     if (!b->inWorld) continue;
-    if (b->light) anyLight = true;
-    else if (!b->rb->isKinematic() && !b->children.empty()) L.dynamics.push_back(b);
+    if (b->light) {
+      anyLight = true;
+    } else if (!b->rb->isKinematic() && !b->children.empty()) {
+      LightPass::Bounds d{{}, {}, b};
+      b->body->getCollisionShape()->getAabb(b->body->getWorldTransform(), d.lo, d.hi);
+      L.dynamics.push_back(d);
+    }
   }
   if (!anyLight) return;  // a scene without traffic pays nothing more
 
-  auto addProbe = [&](ColliderRec* r, BodyRec* owner, int group, bool light, const btCollisionShape* shape,
-                      const btTransform& frame) {
+  auto addProbe = [&](ColliderRec* r, int group, const btCollisionShape* shape, const btTransform& frame) {
     LightPass::Probe p;
     shape->getAabb(frame, p.lo, p.hi);
     if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
@@ -98,61 +103,90 @@ void PhysicsWorld::Impl::lightOverlaps() {
       p.half = (p.hi - p.lo) * 0.5f;
     }
     p.r = r;
-    p.owner = owner;
     p.group = group;
-    p.light = light;
+    p.mask = maskOf(group);
     p.trigger = r->trigger;
     L.probes.push_back(p);
   };
-  auto addBodyProbes = [&](BodyRec* b, int group) {
-    const btCompoundShape* cs = b->compound.get();
-    if (!cs) return;
-    const btTransform& w = b->body->getWorldTransform();
-    for (int i = 0; i < cs->getNumChildShapes() && size_t(i) < b->children.size(); ++i)
-      addProbe(b->children[size_t(i)], b, group, b->light, cs->getChildShape(i), w * cs->getChildTransform(i));
+  // Closes the group of the probes added since `first`; false when it has none.
+  auto closeGroup = [&](int first, bool light) {
+    int end = int(L.probes.size());
+    if (first == end) return false;
+    LightPass::Group g;
+    g.lo = L.probes[size_t(first)].lo;
+    g.hi = L.probes[size_t(first)].hi;
+    g.first = first;
+    g.end = end;
+    g.groups = g.masks = 0;
+    g.light = light;
+    g.triggers = false;
+    for (int i = first; i < end; ++i) {
+      const LightPass::Probe& p = L.probes[size_t(i)];
+      g.lo.setMin(p.lo);
+      g.hi.setMax(p.hi);
+      g.groups |= p.group;
+      g.masks |= p.mask;
+      g.triggers |= p.trigger;
+    }
+    L.groups.push_back(g);
+    return true;
   };
 
+  L.groups.clear();
   for (auto& bp : bodies) {
     BodyRec* b = bp.get();
     if (!b->inWorld) continue;
-    if (!b->light) {
-      addBodyProbes(b, b->rb->isKinematic() ? kKinematic : kDynamic);
-      continue;
+    int first = int(L.probes.size());
+    int solid = b->rb->isKinematic() ? kKinematic : kDynamic;
+    if (const btCompoundShape* cs = b->compound.get()) {
+      const btTransform& w = b->body->getWorldTransform();
+      for (int i = 0; i < cs->getNumChildShapes() && size_t(i) < b->children.size(); ++i)
+        addProbe(b->children[size_t(i)], solid, cs->getChildShape(i), w * cs->getChildTransform(i));
     }
-    if (b->children.empty()) continue;
+    int parts = int(L.probes.size());
+    for (ColliderRec* r : b->triggers)
+      if (r->obj) addProbe(r, r->group, r->obj->getCollisionShape(), r->obj->getWorldTransform());
+    if (!closeGroup(first, b->light) || !b->light) continue;
+    if (parts == first) continue;  // no solid part: nothing for Bullet to meet
+    btVector3 lo = L.probes[size_t(first)].lo, hi = L.probes[size_t(first)].hi;
+    for (int i = first + 1; i < parts; ++i) {
+      lo.setMin(L.probes[size_t(i)].lo);
+      hi.setMax(L.probes[size_t(i)].hi);
+    }
     // In Bullet's world while a dynamic body is near, so that touching it is a real contact.
-    btVector3 lo, hi;
-    b->body->getCollisionShape()->getAabb(b->body->getWorldTransform(), lo, hi);
     float margin = inBullet(*b->body) ? kLeaveMargin : kJoinMargin;
     bool near = false;
-    for (const BodyRec* d : L.dynamics) {
-      btVector3 dlo, dhi;
-      d->body->getCollisionShape()->getAabb(d->body->getWorldTransform(), dlo, dhi);
-      if (boundsMeet(lo, hi, dlo, dhi, margin)) { near = true; break; }
-    }
+    for (const LightPass::Bounds& d : L.dynamics)
+      if (boundsMeet(lo, hi, d.lo, d.hi, margin)) { near = true; break; }
     if (near && !inBullet(*b->body)) {
       world->addRigidBody(b->body.get(), kKinematic, kDynamic);
+      // It joins at rest: where it was while out of the world says nothing of its speed.
+      b->body->setInterpolationWorldTransform(b->body->getWorldTransform());
       b->body->forceActivationState(DISABLE_DEACTIVATION);
     } else if (!near && inBullet(*b->body)) {
       world->removeRigidBody(b->body.get());
     }
-    addBodyProbes(b, kKinematic);
+    if (!near) L.outside.push_back({lo, hi, b});
   }
-  for (ColliderRec* r : standalone)
-    if (r->trigger && r->obj) addProbe(r, r->owner, r->group, r->light, r->obj->getCollisionShape(), r->obj->getWorldTransform());
+  for (ColliderRec* r : standalone) {
+    if (!r->trigger || !r->obj || r->owner) continue;
+    int first = int(L.probes.size());
+    addProbe(r, r->group, r->obj->getCollisionShape(), r->obj->getWorldTransform());
+    closeGroup(first, false);
+  }
 
   // Hash grid over x and z.
   L.nodes.clear();
   L.big.clear();
   L.used.clear();
   size_t cells = 0;
-  for (LightPass::Probe& p : L.probes) {
-    p.cx0 = cellOf(p.lo.x());
-    p.cx1 = cellOf(p.hi.x());
-    p.cz0 = cellOf(p.lo.z());
-    p.cz1 = cellOf(p.hi.z());
-    long n = long(p.cx1 - p.cx0 + 1) * long(p.cz1 - p.cz0 + 1);
-    if (n > kMaxCells || n <= 0) p.cx0 = std::numeric_limits<int>::min();  // big
+  for (LightPass::Group& g : L.groups) {
+    g.cx0 = cellOf(g.lo.x());
+    g.cx1 = cellOf(g.hi.x());
+    g.cz0 = cellOf(g.lo.z());
+    g.cz1 = cellOf(g.hi.z());
+    long n = long(g.cx1 - g.cx0 + 1) * long(g.cz1 - g.cz0 + 1);
+    if (n > kMaxCells || n <= 0) g.cx0 = std::numeric_limits<int>::min();  // big
     else cells += size_t(n);
   }
   size_t size = 64;
@@ -161,20 +195,21 @@ void PhysicsWorld::Impl::lightOverlaps() {
     L.heads.assign(size, -1);
     L.keys.assign(size, 0);
   }
-  int shift = 64 - int(std::log2(double(size)));
+  int shift = 64;
+  for (size_t v = size; v > 1; v >>= 1) --shift;
   auto slotOf = [&](int64_t key) {
     size_t s = size_t((uint64_t(key) * 0x9E3779B97F4A7C15ull) >> shift);
     while (L.heads[s] >= 0 && L.keys[s] != key) s = (s + 1) & (size - 1);
     return s;
   };
-  for (int i = 0; i < int(L.probes.size()); ++i) {
-    const LightPass::Probe& p = L.probes[size_t(i)];
-    if (p.cx0 == std::numeric_limits<int>::min()) {
+  for (int i = 0; i < int(L.groups.size()); ++i) {
+    const LightPass::Group& g = L.groups[size_t(i)];
+    if (g.cx0 == std::numeric_limits<int>::min()) {
       L.big.push_back(i);
       continue;
     }
-    for (int cx = p.cx0; cx <= p.cx1; ++cx)
-      for (int cz = p.cz0; cz <= p.cz1; ++cz) {
+    for (int cx = g.cx0; cx <= g.cx1; ++cx)
+      for (int cz = g.cz0; cz <= g.cz1; ++cz) {
         int64_t key = (int64_t(cx) << 32) ^ int64_t(uint32_t(cz));
         size_t s = slotOf(key);
         if (L.heads[s] < 0) {
@@ -186,10 +221,9 @@ void PhysicsWorld::Impl::lightOverlaps() {
       }
   }
 
-  auto test = [&](const LightPass::Probe& x, const LightPass::Probe& y) {
-    if (!(x.light || y.light) || !(x.trigger || y.trigger)) return;
-    if (x.owner && x.owner == y.owner) return;
-    if (!(maskOf(x.group) & y.group) || !(maskOf(y.group) & x.group)) return;
+  auto testProbes = [&](const LightPass::Probe& x, const LightPass::Probe& y) {
+    if (!(x.trigger || y.trigger)) return;  // solid against solid is Bullet's
+    if (!(x.mask & y.group) || !(y.mask & x.group)) return;
     if (!boundsMeet(x.lo, x.hi, y.lo, y.hi, kKeepDistance)) return;
     float sep = boxSeparation(x.frame, x.half, y.frame, y.half);
     if (sep > kKeepDistance) return;
@@ -199,26 +233,33 @@ void PhysicsWorld::Impl::lightOverlaps() {
     lightTouching.push_back(Pair{a, b, a->seq, b->seq, sep, (x.frame.getOrigin() + y.frame.getOrigin()) * 0.5f,
                                  btVector3(0, 0, 0)});
   };
+  auto test = [&](const LightPass::Group& g, const LightPass::Group& h) {
+    if (!(g.light || h.light) || !(g.triggers || h.triggers)) return;
+    if (!(g.masks & h.groups) || !(h.masks & g.groups)) return;
+    if (!boundsMeet(g.lo, g.hi, h.lo, h.hi, kKeepDistance)) return;
+    for (int i = g.first; i < g.end; ++i)
+      for (int j = h.first; j < h.end; ++j) testProbes(L.probes[size_t(i)], L.probes[size_t(j)]);
+  };
   for (int s : L.used) {
+    int cx = int(L.keys[size_t(s)] >> 32), cz = int(uint32_t(L.keys[size_t(s)]));
     for (int n = L.heads[size_t(s)]; n >= 0; n = L.nodes[size_t(n)].next) {
-      const LightPass::Probe& x = L.probes[size_t(L.nodes[size_t(n)].probe)];
-      int cx = int(L.keys[size_t(s)] >> 32), cz = int(uint32_t(L.keys[size_t(s)]));
+      const LightPass::Group& g = L.groups[size_t(L.nodes[size_t(n)].group)];
       for (int m = L.nodes[size_t(n)].next; m >= 0; m = L.nodes[size_t(m)].next) {
-        const LightPass::Probe& y = L.probes[size_t(L.nodes[size_t(m)].probe)];
+        const LightPass::Group& h = L.groups[size_t(L.nodes[size_t(m)].group)];
         // A pair sharing several cells is tested in the first of them only.
-        if (std::max(x.cx0, y.cx0) != cx || std::max(x.cz0, y.cz0) != cz) continue;
-        test(x, y);
+        if (std::max(g.cx0, h.cx0) != cx || std::max(g.cz0, h.cz0) != cz) continue;
+        test(g, h);
       }
     }
     L.heads[size_t(s)] = -1;
   }
   for (size_t k = 0; k < L.big.size(); ++k) {
-    const LightPass::Probe& x = L.probes[size_t(L.big[k])];
-    for (size_t i = 0; i < L.probes.size(); ++i) {
-      const LightPass::Probe& y = L.probes[i];
-      bool yBig = y.cx0 == std::numeric_limits<int>::min();
-      if (yBig && int(i) <= L.big[k]) continue;  // big against big once
-      test(x, y);
+    const LightPass::Group& g = L.groups[size_t(L.big[k])];
+    for (size_t i = 0; i < L.groups.size(); ++i) {
+      const LightPass::Group& h = L.groups[i];
+      bool hBig = h.cx0 == std::numeric_limits<int>::min();
+      if (hBig && int(i) <= L.big[k]) continue;  // big against big once
+      test(g, h);
     }
   }
 }

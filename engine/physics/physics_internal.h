@@ -63,7 +63,8 @@ struct ColliderRec {
   std::unique_ptr<btCollisionObject> obj;  // own object: static colliders and triggers
   uint64_t version = ~0ull;
   Vec3 scale{1, 1, 1};
-  uint64_t relVersion = ~0ull;  // parts: transform versions between collider and body
+  uint64_t relVersion = ~0ull;  // parts, light triggers: transform versions between collider and body
+  btTransform rel = btTransform::getIdentity();  // light triggers: frame in the body's frame
 };
 
 struct BodyRec {

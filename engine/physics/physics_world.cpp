@@ -299,8 +299,6 @@ void PhysicsWorld::Impl::pushMovedObjects() {
     if (v == b->version) continue;
     btRigidBody* body = b->body.get();
     btTransform t = bodyFrame(*b->rb);
-    // Out of Bullet's world Bullet does not save the last place; keep it for when it joins.
-    if (b->light && !inBullet(*body)) body->setInterpolationWorldTransform(body->getWorldTransform());
     body->setWorldTransform(t);
     // A kinematic body moved by code gets the velocity of that move from Bullet, unless
     // the move was a jump; a teleported dynamic body keeps its velocity.
@@ -314,6 +312,11 @@ void PhysicsWorld::Impl::pushMovedObjects() {
     uint64_t v = c.transform().version();
     if (v == r->version) continue;
     r->version = v;
+    // A light trigger that only rode along with its body: its frame follows the body's.
+    if (r->light && r->owner->inWorld && v - r->owner->rb->transform().version() == r->relVersion) {
+      r->obj->setWorldTransform(r->owner->body->getWorldTransform() * r->rel);
+      continue;
+    }
     Vec3 scale = c.transform().lossyScale();
     btCollisionObject* o = r->obj.get();
     if (!(scale == r->scale)) {
@@ -329,7 +332,11 @@ void PhysicsWorld::Impl::pushMovedObjects() {
       r->scale = scale;
     }
     o->setWorldTransform(objectFrame(c.object()) * r->shape->offset);
-    if (r->light) continue;
+    if (r->light) {
+      r->relVersion = v - r->owner->rb->transform().version();
+      r->rel = r->owner->body->getWorldTransform().inverse() * o->getWorldTransform();
+      continue;
+    }
     world->updateSingleAabb(o);
     // A static collider that code moves stays awake, so it meets sleeping bodies too.
     if (!r->owner) o->setActivationState(ACTIVE_TAG);
@@ -404,6 +411,18 @@ void PhysicsWorld::onSceneUnloaded(World&) {
 void PhysicsWorld::stepOnce() { impl_->step(); }
 uint64_t PhysicsWorld::stepCount() const { return impl_->steps; }
 size_t PhysicsWorld::contactPairCount() const { return impl_->active.size(); }
+
+bool PhysicsWorld::touching(const Collider& a, const Collider& b) const {
+  const Impl::ColliderRec* ra = Impl::recOf(a);
+  const Impl::ColliderRec* rb = Impl::recOf(b);
+  if (!ra || !rb) return false;
+  if (rb->seq < ra->seq) std::swap(ra, rb);
+  const auto& v = impl_->active;
+  auto it = std::lower_bound(v.begin(), v.end(), std::make_pair(ra->seq, rb->seq), [](const Impl::Pair& p, auto key) {
+    return p.sa != key.first ? p.sa < key.first : p.sb < key.second;
+  });
+  return it != v.end() && it->sa == ra->seq && it->sb == rb->seq;
+}
 
 void PhysicsWorld::addCollider(Collider& c) { impl_->addCollider(c); }
 void PhysicsWorld::removeCollider(Collider& c) { impl_->removeCollider(c); }
@@ -500,9 +519,12 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
   impl_->world->rayTest(from, to, cb);
   // Light bodies away from dynamic bodies are not in Bullet's world: their box parts are
   // met here the same way.
-  for (auto& bp : impl_->bodies) {
-    const Impl::BodyRec* b = bp.get();
-    if (!b->light || !b->inWorld || Impl::inBullet(*b->body) || !b->compound || b->body.get() == cb.ignore_) continue;
+  btVector3 rayLo = from, rayHi = from;
+  rayLo.setMin(to);
+  rayHi.setMax(to);
+  for (const auto& out : impl_->lightPass.outside) {
+    const Impl::BodyRec* b = out.b;
+    if (!b->inWorld || !b->compound || b->body.get() == cb.ignore_ || !TestAabbAgainstAabb2(rayLo, rayHi, out.lo, out.hi)) continue;
     const btCompoundShape& cs = *b->compound;
     for (int i = 0; i < cs.getNumChildShapes(); ++i) {
       const btCollisionShape* shape = cs.getChildShape(i);

@@ -71,25 +71,35 @@ struct PhysicsWorld::Impl {
   std::vector<Pair> touching;  // scratch: this step's manifolds
   std::vector<Pair> scratch;
   std::vector<Pair> lightTouching;  // this step's pairs with a light side
-  // Scratch of the light pass: one box per collider and a hash grid over the ground plane.
+  // Scratch of the light pass: one box per collider; the colliders of one body (its parts
+  // and triggers) or one static trigger make a group, and a hash grid over the ground
+  // plane finds the groups that meet.
   struct LightPass {
     struct Probe {
       btTransform frame;  // box frame; other shapes stand as their bounds
       btVector3 half, lo, hi;
       ColliderRec* r;
-      BodyRec* owner;
-      int group;
-      bool light, trigger;
+      int group, mask;
+      bool trigger;
+    };
+    struct Group {
+      btVector3 lo, hi;
+      int first, end;  // its probes
+      int groups, masks;
+      bool light, triggers;
       int cx0, cz0, cx1, cz1;
     };
-    struct Node { int probe, next; };
+    struct Node { int group, next; };
     std::vector<Probe> probes;
-    std::vector<int> big;  // probes over too many cells: tested against all
+    std::vector<Group> groups;
+    std::vector<int> big;  // groups over too many cells: tested against all
     std::vector<int64_t> keys;
     std::vector<int> heads;
     std::vector<int> used;
     std::vector<Node> nodes;
-    std::vector<const BodyRec*> dynamics;
+    struct Bounds { btVector3 lo, hi; const BodyRec* b; };
+    std::vector<Bounds> dynamics;
+    std::vector<Bounds> outside;  // light bodies out of Bullet's world (for rays)
   };
   LightPass lightPass;
   struct Event {

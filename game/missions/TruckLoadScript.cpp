@@ -16,6 +16,10 @@ void TruckLoadScript::onCollisionEnter(eng::Collision& c) {
   const std::string& tag = c.other->tag();
   if (tag != "failed" && tag != "water") return;
   world().log().write("other .Tag ==" + tag);
+  LoseLoad();
+}
+
+void TruckLoadScript::LoseLoad() {
   invoke("FailedLevel", 2);
   if (!Player) Player = world().findWithTag("Player");  // activated this frame: no update yet
   if (Player) world().destroy(Player, 2);

@@ -12,4 +12,6 @@ class TruckLoadScript : public eng::Component {
   void update() override;
   void onCollisionEnter(eng::Collision& c) override;
   void FailedLevel();
+  // The cargo-loss failure: the level fails and the truck goes, both 2 s later.
+  void LoseLoad();
 };
