@@ -22,6 +22,24 @@ constexpr float kKeepDistance = 0.02f;  // a pair lasts while this close (Bullet
 constexpr float kJoinMargin = 2.0f;     // a light body joins Bullet this close to a dynamic body
 constexpr float kLeaveMargin = 4.0f;    // and leaves beyond this
 
+// Two boxes standing upright (vehicles, volumes turned only about the vertical): the
+// vertical gap and the four separating axes on the ground plane.
+float uprightSeparation(const btTransform& ta, const btVector3& ha, const btTransform& tb, const btVector3& hb) {
+  const btMatrix3x3& A = ta.getBasis();
+  const btMatrix3x3& B = tb.getBasis();
+  btVector3 d = tb.getOrigin() - ta.getOrigin();
+  float best = std::fabs(float(d.y())) - float(ha[1] + hb[1]);
+  const btVector3 a0 = A.getColumn(0), a2 = A.getColumn(2), b0 = B.getColumn(0), b2 = B.getColumn(2);
+  for (const btVector3* u : {&a0, &a2, &b0, &b2}) {
+    float ra = float(ha[0] * btFabs(a0.dot(*u)) + ha[2] * btFabs(a2.dot(*u)));
+    float rb = float(hb[0] * btFabs(b0.dot(*u)) + hb[2] * btFabs(b2.dot(*u)));
+    best = std::max(best, std::fabs(float(d.dot(*u))) - ra - rb);
+  }
+  return best;
+}
+
+bool upright(const btTransform& t) { return btFabs(t.getBasis()[1][1]) > 0.99999f; }
+
 // Separation of two boxes along the best of the 15 separating axes (<= 0: overlapping).
 float boxSeparation(const btTransform& ta, const btVector3& ha, const btTransform& tb, const btVector3& hb) {
   const btMatrix3x3& A = ta.getBasis();
@@ -102,6 +120,7 @@ void PhysicsWorld::Impl::lightOverlaps() {
       p.frame = btTransform(btMatrix3x3::getIdentity(), (p.lo + p.hi) * 0.5f);
       p.half = (p.hi - p.lo) * 0.5f;
     }
+    p.upright = upright(p.frame);
     p.r = r;
     p.group = group;
     p.mask = maskOf(group);
@@ -225,7 +244,8 @@ void PhysicsWorld::Impl::lightOverlaps() {
     if (!(x.trigger || y.trigger)) return;  // solid against solid is Bullet's
     if (!(x.mask & y.group) || !(y.mask & x.group)) return;
     if (!boundsMeet(x.lo, x.hi, y.lo, y.hi, kKeepDistance)) return;
-    float sep = boxSeparation(x.frame, x.half, y.frame, y.half);
+    float sep = x.upright && y.upright ? uprightSeparation(x.frame, x.half, y.frame, y.half)
+                                       : boxSeparation(x.frame, x.half, y.frame, y.half);
     if (sep > kKeepDistance) return;
     ColliderRec* a = x.r;
     ColliderRec* b = y.r;

@@ -80,7 +80,7 @@ struct PhysicsWorld::Impl {
       btVector3 half, lo, hi;
       ColliderRec* r;
       int group, mask;
-      bool trigger;
+      bool trigger, upright;
     };
     struct Group {
       btVector3 lo, hi;
