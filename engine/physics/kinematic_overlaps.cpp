@@ -110,7 +110,7 @@ void PhysicsWorld::Impl::lightOverlaps() {
   }
   if (!anyLight) return;  // a scene without traffic pays nothing more
 
-  auto addProbe = [&](ColliderRec* r, int group, const btCollisionShape* shape, const btTransform& frame) {
+  auto makeProbe = [&](ColliderRec* r, int group, const btCollisionShape* shape, const btTransform& frame) {
     LightPass::Probe p;
     shape->getAabb(frame, p.lo, p.hi);
     if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
@@ -125,7 +125,10 @@ void PhysicsWorld::Impl::lightOverlaps() {
     p.group = group;
     p.mask = maskOf(group);
     p.trigger = r->trigger;
-    L.probes.push_back(p);
+    return p;
+  };
+  auto addProbe = [&](ColliderRec* r, int group, const btCollisionShape* shape, const btTransform& frame) {
+    L.probes.push_back(makeProbe(r, group, shape, frame));
   };
   // Closes the group of the probes added since `first`; false when it has none.
   auto closeGroup = [&](int first, bool light) {
@@ -187,11 +190,30 @@ void PhysicsWorld::Impl::lightOverlaps() {
     }
     if (!near) L.outside.push_back({lo, hi, b});
   }
-  for (ColliderRec* r : standalone) {
-    if (!r->trigger || !r->obj || r->owner) continue;
-    int first = int(L.probes.size());
-    addProbe(r, r->group, r->obj->getCollisionShape(), r->obj->getWorldTransform());
-    closeGroup(first, false);
+  if (staticTriggersDirty) {
+    staticTriggersDirty = false;
+    L.statics.clear();
+    L.staticCells.clear();
+    L.staticBig.clear();
+    L.staticCx0.clear();
+    L.staticCz0.clear();
+    for (ColliderRec* r : standalone) {
+      if (!r->trigger || !r->obj || r->owner) continue;
+      const LightPass::Probe p = makeProbe(r, r->group, r->obj->getCollisionShape(), r->obj->getWorldTransform());
+      int i = int(L.statics.size());
+      L.statics.push_back(p);
+      int cx0 = cellOf(p.lo.x()), cx1 = cellOf(p.hi.x()), cz0 = cellOf(p.lo.z()), cz1 = cellOf(p.hi.z());
+      long n = long(cx1 - cx0 + 1) * long(cz1 - cz0 + 1);
+      L.staticCx0.push_back(cx0);
+      L.staticCz0.push_back(cz0);
+      if (n > kMaxCells || n <= 0) {
+        L.staticBig.push_back(i);
+        continue;
+      }
+      for (int cx = cx0; cx <= cx1; ++cx)
+        for (int cz = cz0; cz <= cz1; ++cz) L.staticCells.push_back({(int64_t(cx) << 32) ^ int64_t(uint32_t(cz)), i});
+    }
+    std::sort(L.staticCells.begin(), L.staticCells.end());
   }
 
   // Hash grid over x and z.
@@ -272,6 +294,29 @@ void PhysicsWorld::Impl::lightOverlaps() {
       }
     }
     L.heads[size_t(s)] = -1;
+  }
+  // Light groups against the static triggers.
+  auto testStatic = [&](const LightPass::Group& g, const LightPass::Probe& st) {
+    if (!(g.masks & st.group) || !boundsMeet(g.lo, g.hi, st.lo, st.hi, kKeepDistance)) return;
+    for (int i = g.first; i < g.end; ++i) testProbes(L.probes[size_t(i)], st);
+  };
+  for (const LightPass::Group& g : L.groups) {
+    if (!g.light) continue;
+    if (g.cx0 == std::numeric_limits<int>::min()) {
+      for (const LightPass::Probe& st : L.statics) testStatic(g, st);
+      continue;
+    }
+    for (int cx = g.cx0; cx <= g.cx1; ++cx)
+      for (int cz = g.cz0; cz <= g.cz1; ++cz) {
+        int64_t key = (int64_t(cx) << 32) ^ int64_t(uint32_t(cz));
+        auto it = std::lower_bound(L.staticCells.begin(), L.staticCells.end(), std::make_pair(key, -1));
+        for (; it != L.staticCells.end() && it->first == key; ++it) {
+          int k = it->second;
+          if (std::max(g.cx0, L.staticCx0[size_t(k)]) != cx || std::max(g.cz0, L.staticCz0[size_t(k)]) != cz) continue;
+          testStatic(g, L.statics[size_t(k)]);
+        }
+      }
+    for (int k : L.staticBig) testStatic(g, L.statics[size_t(k)]);
   }
   for (size_t k = 0; k < L.big.size(); ++k) {
     const LightPass::Group& g = L.groups[size_t(L.big[k])];

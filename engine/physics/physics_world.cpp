@@ -85,6 +85,7 @@ void PhysicsWorld::Impl::detach(ColliderRec* r) {
   if (r->obj) {
     if (inBullet(*r->obj)) world->removeCollisionObject(r->obj.get());
     eraseValue(standalone, r);
+    if (!r->owner && r->trigger) staticTriggersDirty = true;
     r->obj.reset();
   }
   r->owner = nullptr;
@@ -145,6 +146,7 @@ void PhysicsWorld::Impl::place(ColliderRec* r) {
   o->forceActivationState(b ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   r->version = c.transform().version();
   standalone.push_back(r);
+  if (!b && r->trigger) staticTriggersDirty = true;
 }
 
 void PhysicsWorld::Impl::addBody(RigidBody& rb) {
@@ -312,6 +314,7 @@ void PhysicsWorld::Impl::pushMovedObjects() {
     uint64_t v = c.transform().version();
     if (v == r->version) continue;
     r->version = v;
+    if (!r->owner && r->trigger) staticTriggersDirty = true;
     // A light trigger that only rode along with its body: its frame follows the body's.
     if (r->light && r->owner->inWorld && v - r->owner->rb->transform().version() == r->relVersion) {
       r->obj->setWorldTransform(r->owner->body->getWorldTransform() * r->rel);

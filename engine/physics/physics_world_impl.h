@@ -100,8 +100,14 @@ struct PhysicsWorld::Impl {
     struct Bounds { btVector3 lo, hi; const BodyRec* b; };
     std::vector<Bounds> dynamics;
     std::vector<Bounds> outside;  // light bodies out of Bullet's world (for rays)
+    // Static triggers change rarely: their boxes and cells are kept until one does.
+    std::vector<Probe> statics;
+    std::vector<std::pair<int64_t, int>> staticCells;  // sorted (cell, static)
+    std::vector<int> staticBig;
+    std::vector<int> staticCx0, staticCz0;
   };
   LightPass lightPass;
+  bool staticTriggersDirty = true;
   struct Event {
     enum Kind { TriggerEnter, TriggerExit, CollisionEnter } kind;
     Pair pair;
