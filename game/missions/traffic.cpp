@@ -71,6 +71,10 @@ void Traffic::update() {
 void Traffic::freeFromTruck() {
   stoppers_.erase(std::remove_if(stoppers_.begin(), stoppers_.end(), [](const eng::ObjectRef& r) { return !r.get(); }),
                   stoppers_.end());
+  if (stoppers_.empty()) {  // the common case: nothing in the way
+    stuck_ = 0;
+    return;
+  }
   auto* physics = world().system<eng::PhysicsWorld>();
   eng::Collider* body = solidCollider(object());
   eng::Object* inside = nullptr;
