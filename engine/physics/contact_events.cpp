@@ -61,6 +61,7 @@ void PhysicsWorld::Impl::gatherContacts() {
                               (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f, normal});
     }
   }
+  touching.insert(touching.end(), lightTouching.begin(), lightTouching.end());
   std::sort(touching.begin(), touching.end(), [](const Pair& x, const Pair& y) {
     return x.sa != y.sa ? x.sa < y.sa : (x.sb != y.sb ? x.sb < y.sb : x.distance < y.distance);
   });

@@ -55,11 +55,16 @@ struct ColliderRec {
   bool pending = true;       // waits to be placed (static, part or trigger)
   bool trigger = false;      // as placed (a change of isTrigger counts from the next enable)
   bool dead = false;
+  // A trigger on a light body: kept out of Bullet's broadphase, met by the engine's own
+  // overlap pass (kinematic_overlaps.cpp).
+  bool light = false;
+  int group = 0;  // broadphase group as placed (triggers)
   std::unique_ptr<ShapeHolder> shape;
   std::unique_ptr<btCollisionObject> obj;  // own object: static colliders and triggers
   uint64_t version = ~0ull;
   Vec3 scale{1, 1, 1};
-  uint64_t relVersion = ~0ull;  // parts: transform versions between collider and body
+  uint64_t relVersion = ~0ull;  // parts, light triggers: transform versions between collider and body
+  btTransform rel = btTransform::getIdentity();  // light triggers: frame in the body's frame
 };
 
 struct BodyRec {
@@ -71,7 +76,10 @@ struct BodyRec {
   std::vector<ColliderRec*> children;       // compound child order (parts with a shape)
   std::vector<ColliderRec*> triggers;
   std::unique_ptr<btActionInterface> action;
-  bool inWorld = false;
+  bool inWorld = false;  // simulated (a light body is in Bullet's world only near dynamic bodies)
+  // A kinematic body without an action (traffic): out of Bullet's broadphase while nothing
+  // dynamic is near, its trigger pairs found by the engine's own overlap pass.
+  bool light = false;
   bool dirty = true;
   uint64_t version = ~0ull;
   float mass = 1;

@@ -23,6 +23,9 @@ float dampingOf(float drag) {
   return std::clamp(1.0f - std::exp(-drag), 0.0f, 1.0f);
 }
 
+// Traffic: kinematic, moved by code, no vehicle on it.
+bool lightBody(const PhysicsWorld::Impl::BodyRec* b) { return b->rb->isKinematic() && !b->action; }
+
 }  // namespace
 
 PhysicsWorld::Impl::Impl(PhysicsWorld& o, Vec3 gravity) : owner(o) {
@@ -40,10 +43,10 @@ PhysicsWorld::Impl::~Impl() {
   // The components may already be gone (world teardown): touch only Bullet objects.
   for (auto& b : bodies) {
     if (b->action) world->removeAction(b->action.get());
-    if (b->inWorld) world->removeRigidBody(b->body.get());
+    if (inBullet(*b->body)) world->removeRigidBody(b->body.get());
   }
   for (ColliderRec* r : standalone)
-    if (r->obj) world->removeCollisionObject(r->obj.get());
+    if (r->obj && inBullet(*r->obj)) world->removeCollisionObject(r->obj.get());
 }
 
 PhysicsWorld::Impl::BodyRec* PhysicsWorld::Impl::recOf(const RigidBody& rb) {
@@ -80,12 +83,14 @@ void PhysicsWorld::Impl::detach(ColliderRec* r) {
     }
   }
   if (r->obj) {
-    world->removeCollisionObject(r->obj.get());
+    if (inBullet(*r->obj)) world->removeCollisionObject(r->obj.get());
     eraseValue(standalone, r);
+    if (!r->owner && r->trigger) staticTriggersDirty = true;
     r->obj.reset();
   }
   r->owner = nullptr;
   r->part = false;
+  r->light = false;
   r->pending = true;
   pending.push_back(r);
 }
@@ -135,10 +140,13 @@ void PhysicsWorld::Impl::place(ColliderRec* r) {
     o->setCollisionFlags(flags | btCollisionObject::CF_STATIC_OBJECT);
   }
   o->setWorldTransform(objectFrame(c.object()) * r->shape->offset);
-  world->addCollisionObject(o, group, maskOf(group));
+  r->group = group;
+  r->light = b && lightBody(b);
+  if (!r->light) world->addCollisionObject(o, group, maskOf(group));
   o->forceActivationState(b ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   r->version = c.transform().version();
   standalone.push_back(r);
+  if (!b && r->trigger) staticTriggersDirty = true;
 }
 
 void PhysicsWorld::Impl::addBody(RigidBody& rb) {
@@ -206,7 +214,8 @@ void PhysicsWorld::Impl::applyMass(BodyRec* b) {
 void PhysicsWorld::Impl::addBodyToWorld(BodyRec* b) {
   if (b->inWorld) return;
   int group = b->rb->isKinematic() ? kKinematic : kDynamic;
-  world->addRigidBody(b->body.get(), group, maskOf(group));
+  b->light = lightBody(b);
+  if (!b->light) world->addRigidBody(b->body.get(), group, maskOf(group));
   // Kinematic bodies and vehicles never sleep: code or their own engine moves them.
   if (b->rb->isKinematic() || b->action) {
     b->body->forceActivationState(DISABLE_DEACTIVATION);
@@ -219,7 +228,7 @@ void PhysicsWorld::Impl::addBodyToWorld(BodyRec* b) {
 
 void PhysicsWorld::Impl::removeBodyFromWorld(BodyRec* b) {
   if (!b->inWorld) return;
-  world->removeRigidBody(b->body.get());
+  if (inBullet(*b->body)) world->removeRigidBody(b->body.get());
   b->inWorld = false;
 }
 
@@ -263,13 +272,21 @@ void PhysicsWorld::Impl::setKinematic(RigidBody& rb, bool k) {
   (void)k;  // the flag is already on the component
   applyMass(b);
   if (wasIn) addBodyToWorld(b);
-  // Its triggers change group with it; their pairs stay in `active`, so no hook flickers.
+  refreshTriggers(b);
+}
+
+// A body's triggers change group, and go light or back, with it; their pairs stay in
+// `active`, so no hook flickers.
+void PhysicsWorld::Impl::refreshTriggers(BodyRec* b) {
   int group = bodyTriggerGroup(b->rb->isKinematic());
+  bool light = lightBody(b);
   for (ColliderRec* r : b->triggers) {
     btCollisionObject* o = r->obj.get();
-    if (!o || o->getBroadphaseHandle()->m_collisionFilterGroup == group) continue;
-    world->removeCollisionObject(o);
-    world->addCollisionObject(o, group, maskOf(group));
+    if (!o || (r->group == group && r->light == light)) continue;
+    if (inBullet(*o)) world->removeCollisionObject(o);
+    r->group = group;
+    r->light = light;
+    if (!light) world->addCollisionObject(o, group, maskOf(group));
     o->forceActivationState(DISABLE_DEACTIVATION);
   }
 }
@@ -297,22 +314,32 @@ void PhysicsWorld::Impl::pushMovedObjects() {
     uint64_t v = c.transform().version();
     if (v == r->version) continue;
     r->version = v;
+    if (!r->owner && r->trigger) staticTriggersDirty = true;
+    // A light trigger that only rode along with its body: its frame follows the body's.
+    if (r->light && r->owner->inWorld && v - r->owner->rb->transform().version() == r->relVersion) {
+      r->obj->setWorldTransform(r->owner->body->getWorldTransform() * r->rel);
+      continue;
+    }
     Vec3 scale = c.transform().lossyScale();
     btCollisionObject* o = r->obj.get();
     if (!(scale == r->scale)) {
       auto shape = buildShape(c, scale, false);
       if (shape) {
-        btBroadphaseProxy* proxy = o->getBroadphaseHandle();
-        int group = proxy->m_collisionFilterGroup, mask = proxy->m_collisionFilterMask;
-        world->removeCollisionObject(o);
+        bool in = inBullet(*o);
+        if (in) world->removeCollisionObject(o);
         o->setCollisionShape(shape->shape.get());
         r->shape = std::move(shape);
-        world->addCollisionObject(o, group, mask);
+        if (in) world->addCollisionObject(o, r->group, maskOf(r->group));
         o->forceActivationState(r->owner ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
       }
       r->scale = scale;
     }
     o->setWorldTransform(objectFrame(c.object()) * r->shape->offset);
+    if (r->light) {
+      r->relVersion = v - r->owner->rb->transform().version();
+      r->rel = r->owner->body->getWorldTransform().inverse() * o->getWorldTransform();
+      continue;
+    }
     world->updateSingleAabb(o);
     // A static collider that code moves stays awake, so it meets sleeping bodies too.
     if (!r->owner) o->setActivationState(ACTIVE_TAG);
@@ -352,6 +379,7 @@ void PhysicsWorld::Impl::step() {
     if (b->dirty) rebuild(b);
   }
   pushMovedObjects();
+  lightOverlaps();
   world->stepSimulation(kStep, 0, kStep);
   ++steps;
   writeBack();
@@ -387,6 +415,18 @@ void PhysicsWorld::stepOnce() { impl_->step(); }
 uint64_t PhysicsWorld::stepCount() const { return impl_->steps; }
 size_t PhysicsWorld::contactPairCount() const { return impl_->active.size(); }
 
+bool PhysicsWorld::touching(const Collider& a, const Collider& b) const {
+  const Impl::ColliderRec* ra = Impl::recOf(a);
+  const Impl::ColliderRec* rb = Impl::recOf(b);
+  if (!ra || !rb) return false;
+  if (rb->seq < ra->seq) std::swap(ra, rb);
+  const auto& v = impl_->active;
+  auto it = std::lower_bound(v.begin(), v.end(), std::make_pair(ra->seq, rb->seq), [](const Impl::Pair& p, auto key) {
+    return p.sa != key.first ? p.sa < key.first : p.sb < key.second;
+  });
+  return it != v.end() && it->sa == ra->seq && it->sb == rb->seq;
+}
+
 void PhysicsWorld::addCollider(Collider& c) { impl_->addCollider(c); }
 void PhysicsWorld::removeCollider(Collider& c) { impl_->removeCollider(c); }
 void PhysicsWorld::addBody(RigidBody& rb) { impl_->addBody(rb); }
@@ -400,7 +440,13 @@ void PhysicsWorld::setBodyAction(RigidBody& rb, std::unique_ptr<btActionInterfac
   Impl::BodyRec* b = Impl::recOf(rb);
   if (!b) return;
   if (b->action) impl_->world->removeAction(b->action.get());
+  bool wasLight = b->inWorld && lightBody(b);
   b->action = std::move(action);
+  if (wasLight != (b->inWorld && lightBody(b))) {  // a body with an action is never light
+    impl_->removeBodyFromWorld(b);
+    impl_->addBodyToWorld(b);
+  }
+  impl_->refreshTriggers(b);
   if (b->action) {
     impl_->world->addAction(b->action.get());
     b->body->forceActivationState(DISABLE_DEACTIVATION);
@@ -425,13 +471,12 @@ struct ClosestSolidHit : btCollisionWorld::ClosestRayResultCallback {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (o == ignore_ || !o->hasContactResponse() || !ClosestRayResultCallback::needsCollision(proxy)) return false;
     if (o->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
-    boxTest(o);
+    boxTest(o, static_cast<const btBoxShape*>(o->getCollisionShape()), o->getWorldTransform(), -1);
     return false;
   }
-  void boxTest(const btCollisionObject* o) const {
-    auto* box = static_cast<const btBoxShape*>(o->getCollisionShape());
+  void boxTest(const btCollisionObject* o, const btBoxShape* box, const btTransform& frame, int childIndex) const {
     btVector3 half = box->getHalfExtentsWithMargin();
-    btTransform inv = o->getWorldTransform().inverse();
+    btTransform inv = frame.inverse();
     btVector3 a = inv * m_rayFromWorld, b = inv * m_rayToWorld, d = b - a;
     btScalar t0 = 0, t1 = 1;
     int axis = -1;
@@ -454,9 +499,9 @@ struct ClosestSolidHit : btCollisionWorld::ClosestRayResultCallback {
     auto& self = const_cast<ClosestSolidHit&>(*this);
     self.m_closestHitFraction = t0;
     self.m_collisionObject = o;
-    self.m_hitNormalWorld = o->getWorldTransform().getBasis() * n;
+    self.m_hitNormalWorld = frame.getBasis() * n;
     self.m_hitPointWorld.setInterpolate3(m_rayFromWorld, m_rayToWorld, t0);
-    self.child = -1;
+    self.child = childIndex;
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
     btScalar f = ClosestRayResultCallback::addSingleResult(r, normalInWorld);
@@ -475,6 +520,21 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
   ClosestSolidHit cb(from, to, ignore ? static_cast<btCollisionObject*>(ignore->backendHandle) : nullptr);
   cb.m_collisionFilterGroup = kDynamic;  // a ray meets what a dynamic body would
   impl_->world->rayTest(from, to, cb);
+  // Light bodies away from dynamic bodies are not in Bullet's world: their box parts are
+  // met here the same way.
+  btVector3 rayLo = from, rayHi = from;
+  rayLo.setMin(to);
+  rayHi.setMax(to);
+  for (const auto& out : impl_->lightPass.outside) {
+    const Impl::BodyRec* b = out.b;
+    if (!b->inWorld || !b->compound || b->body.get() == cb.ignore_ || !TestAabbAgainstAabb2(rayLo, rayHi, out.lo, out.hi)) continue;
+    const btCompoundShape& cs = *b->compound;
+    for (int i = 0; i < cs.getNumChildShapes(); ++i) {
+      const btCollisionShape* shape = cs.getChildShape(i);
+      if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) continue;
+      cb.boxTest(b->body.get(), static_cast<const btBoxShape*>(shape), b->body->getWorldTransform() * cs.getChildTransform(i), i);
+    }
+  }
   if (!cb.hasHit()) return false;
   Collider* c = nullptr;
   if (cb.m_collisionObject->getUserIndex() == int(RecKind::Collider)) {

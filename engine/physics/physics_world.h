@@ -62,6 +62,8 @@ class PhysicsWorld : public System {
                const RigidBody* ignore = nullptr) const;
   // Touching pairs after the last step (triggers included).
   size_t contactPairCount() const;
+  // Whether the two colliders touched after the last step (as a trigger or collision pair).
+  bool touching(const Collider& a, const Collider& b) const;
 
   // ---- used by the components ----
   void addCollider(Collider& c);

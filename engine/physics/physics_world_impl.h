@@ -29,11 +29,14 @@ struct PhysicsWorld::Impl {
   void addBodyToWorld(BodyRec* b);
   void removeBodyFromWorld(BodyRec* b);
   void applyMass(BodyRec* b);
+  void refreshTriggers(BodyRec* b);  // after the body turned light or back
+  static bool inBullet(const btCollisionObject& o) { return o.getBroadphaseHandle() != nullptr; }
 
   // ---- one step ----
   void step();
   void pushMovedObjects();
   void writeBack();
+  void lightOverlaps();  // kinematic_overlaps.cpp: fills lightTouching
   void gatherContacts();
   void deliver();
 
@@ -67,6 +70,44 @@ struct PhysicsWorld::Impl {
   std::vector<Pair> active;    // touching after the last step
   std::vector<Pair> touching;  // scratch: this step's manifolds
   std::vector<Pair> scratch;
+  std::vector<Pair> lightTouching;  // this step's pairs with a light side
+  // Scratch of the light pass: one box per collider; the colliders of one body (its parts
+  // and triggers) or one static trigger make a group, and a hash grid over the ground
+  // plane finds the groups that meet.
+  struct LightPass {
+    struct Probe {
+      btTransform frame;  // box frame; other shapes stand as their bounds
+      btVector3 half, lo, hi;
+      ColliderRec* r;
+      int group, mask;
+      bool trigger, upright;
+    };
+    struct Group {
+      btVector3 lo, hi;
+      int first, end;  // its probes
+      int groups, masks;
+      bool light, triggers;
+      int cx0, cz0, cx1, cz1;
+    };
+    struct Node { int group, next; };
+    std::vector<Probe> probes;
+    std::vector<Group> groups;
+    std::vector<int> big;  // groups over too many cells: tested against all
+    std::vector<int64_t> keys;
+    std::vector<int> heads;
+    std::vector<int> used;
+    std::vector<Node> nodes;
+    struct Bounds { btVector3 lo, hi; const BodyRec* b; };
+    std::vector<Bounds> dynamics;
+    std::vector<Bounds> outside;  // light bodies out of Bullet's world (for rays)
+    // Static triggers change rarely: their boxes and cells are kept until one does.
+    std::vector<Probe> statics;
+    std::vector<std::pair<int64_t, int>> staticCells;  // sorted (cell, static)
+    std::vector<int> staticBig;
+    std::vector<int> staticCx0, staticCz0;
+  };
+  LightPass lightPass;
+  bool staticTriggersDirty = true;
   struct Event {
     enum Kind { TriggerEnter, TriggerExit, CollisionEnter } kind;
     Pair pair;

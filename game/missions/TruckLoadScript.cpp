@@ -16,7 +16,11 @@ void TruckLoadScript::onCollisionEnter(eng::Collision& c) {
   const std::string& tag = c.other->tag();
   if (tag != "failed" && tag != "water") return;
   world().log().write("other .Tag ==" + tag);
-  lostInWater_ = tag == "water";
+  LoseLoad(tag == "water" ? "The load fell into the water" : "The load fell on the rocks");
+}
+
+void TruckLoadScript::LoseLoad(std::string why) {
+  lossReason_ = std::move(why);
   invoke("FailedLevel", 2);
   if (!Player) Player = world().findWithTag("Player");  // activated this frame: no update yet
   if (Player) world().destroy(Player, 2);
@@ -24,5 +28,5 @@ void TruckLoadScript::onCollisionEnter(eng::Collision& c) {
 
 void TruckLoadScript::FailedLevel() {
   if (Manager::instance)
-    Manager::instance->failWith(lostInWater_ ? "The load fell into the water" : "The load fell on the rocks");
+    Manager::instance->failWith(lossReason_);
 }

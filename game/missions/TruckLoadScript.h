@@ -2,6 +2,8 @@
 // removes the truck.
 #pragma once
 
+#include <string>
+
 #include "engine/core/object.h"
 
 class TruckLoadScript : public eng::Component {
@@ -12,7 +14,10 @@ class TruckLoadScript : public eng::Component {
   void update() override;
   void onCollisionEnter(eng::Collision& c) override;
   void FailedLevel();
+  // The cargo-loss failure: the level fails and the truck goes, both 2 s later; `why` is
+  // what the failed panel says.
+  void LoseLoad(std::string why = "The load fell on the rocks");
 
  private:
-  bool lostInWater_ = false;
+  std::string lossReason_ = "The load fell on the rocks";
 };

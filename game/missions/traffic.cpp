@@ -1,7 +1,12 @@
 #include "game/missions/traffic.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/physics_world.h"
+#include "game/missions/TruckLoadScript.h"
 #include "platform/waypoints/path_follower.h"
 
 namespace {
@@ -18,6 +23,28 @@ platform::PathFollower* followerOf(eng::Collider& c) {
   if (auto* f = c.object().get<platform::PathFollower>()) return f;
   return vehicleOf(c).get<platform::PathFollower>();
 }
+
+eng::Collider* solidCollider(eng::Object& o) {
+  for (auto& comp : o.components())
+    if (auto* c = dynamic_cast<eng::Collider*>(comp.get()); c && !c->isTrigger) return c;
+  return nullptr;
+}
+
+// How far from the object's origin its boxes reach over the ground.
+float reachOf(eng::Object& o) {
+  float reach = 0;
+  eng::Vec3 origin = o.transform().position();
+  for (eng::BoxCollider* b : o.getAllInChildren<eng::BoxCollider>()) {
+    eng::Transform& t = b->transform();
+    eng::Vec3 s = t.lossyScale();
+    eng::Vec3 size{std::fabs(b->size.x * s.x), 0, std::fabs(b->size.z * s.z)};
+    eng::Vec3 centre = t.position() + t.rotation().rotate(b->center * s) - origin;
+    reach = std::max(reach, std::hypot(centre.x, centre.z) + size.length() / 2);
+  }
+  return reach;
+}
+
+float groundDistance(eng::Vec3 a, eng::Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 }  // namespace
 
@@ -36,10 +63,72 @@ void Traffic::update() {
   currentRotation = transform().eulerAngles();
   initRotation.x = currentRotation.x;
   transform().setEulerAngles(initRotation);
+  freeFromTruck();
+}
+
+// A vehicle put inside the truck (a respawn, a teleport) would wait there for ever: its
+// sensor keeps stopping it. It waits a little, then jumps on along its path to a free spot.
+void Traffic::freeFromTruck() {
+  stoppers_.erase(std::remove_if(stoppers_.begin(), stoppers_.end(), [](const eng::ObjectRef& r) { return !r.get(); }),
+                  stoppers_.end());
+  if (stoppers_.empty()) {  // the common case: nothing in the way
+    stuck_ = 0;
+    return;
+  }
+  auto* physics = world().system<eng::PhysicsWorld>();
+  eng::Collider* body = solidCollider(object());
+  eng::Object* inside = nullptr;
+  if (physics && body)
+    for (auto& r : stoppers_)
+      if (auto* c = r.get()->get<eng::Collider>(); c && physics->touching(*body, *c)) {
+        inside = r.get();
+        break;
+      }
+  if (!inside) {
+    stuck_ = 0;
+    return;
+  }
+  stuck_ += world().time().deltaTime;
+  if (stuck_ < kStuckWait) return;
+  stuck_ = 0;
+  moveOnFrom(*inside);
+}
+
+void Traffic::moveOnFrom(eng::Object& stopper) {
+  auto* f = object().get<platform::PathFollower>();
+  if (!f) return;
+  auto* rb = stopper.get<eng::Collider>() ? stopper.get<eng::Collider>()->attachedRigidbody() : nullptr;
+  eng::Object& truck = rb ? rb->object() : stopper;
+  const float clear = reachOf(object()) + reachOf(truck) + 1;
+  constexpr float kStep = 1, kFarthest = 200;
+  for (float gone = 0; gone < kFarthest && !f->finished() &&
+                       groundDistance(transform().position(), truck.transform().position()) < clear;
+       gone += kStep)
+    f->Advance(kStep);
+  world().log().write("Traffic moved on out of the truck: " + object().name());
+  f->Resume();
+  setWheelsSpinning(object(), true);
+}
+
+void Traffic::onCollisionEnter(eng::Collision& c) {
+  if (!c.rigidbody || !(c.relativeSpeed >= kHardHit)) return;
+  eng::Object& truck = c.rigidbody->object();
+  if (!truck.compareTag("Player")) return;
+  // The load is what shows in the truck's cargo holder (its first child).
+  eng::Object* holder = truck.child(0);
+  if (!holder) return;
+  for (eng::Object* load : holder->children()) {
+    auto* script = load->activeInHierarchy() ? load->get<TruckLoadScript>() : nullptr;
+    if (!script) continue;
+    world().log().write("Hard hit on traffic: the load is lost");
+    script->LoseLoad("The load fell off in the crash");
+    return;
+  }
 }
 
 void Traffic::onTriggerEnter(eng::Collider& other) {
   if (!other.object().compareTag("collider")) return;
+  stoppers_.push_back(&other.object());
   world().log().write("Yes Enter in trafic");
   transform().setEulerAngles(currentRotation);
   if (auto* f = object().get<platform::PathFollower>()) f->Pause(0);
@@ -48,6 +137,8 @@ void Traffic::onTriggerEnter(eng::Collider& other) {
 
 void Traffic::onTriggerExit(eng::Collider& other) {
   if (!other.object().compareTag("collider")) return;
+  auto it = std::find_if(stoppers_.begin(), stoppers_.end(), [&](const eng::ObjectRef& r) { return r.get() == &other.object(); });
+  if (it != stoppers_.end()) stoppers_.erase(it);
   world().log().write("exit");
   if (auto* f = object().get<platform::PathFollower>()) f->Resume();
   setWheelsSpinning(object(), true);

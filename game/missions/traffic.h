@@ -19,6 +19,17 @@ class Traffic : public eng::Component {
   void update() override;
   void onTriggerEnter(eng::Collider& other) override;
   void onTriggerExit(eng::Collider& other) override;
+  // A hard hit by the player's truck knocks its load off (the cargo-loss failure).
+  void onCollisionEnter(eng::Collision& c) override;
+
+  static constexpr float kHardHit = 12;    // relative speed, metres per second (43 km/h)
+  static constexpr float kStuckWait = 3;   // game seconds inside the truck before moving on
+
+ private:
+  void freeFromTruck();
+  void moveOnFrom(eng::Object& stopper);
+  std::vector<eng::ObjectRef> stoppers_;  // "collider" objects in trigger contact, once per contact
+  float stuck_ = 0;                       // game seconds the body has been inside one
 };
 
 class ToDetect : public eng::Component {

@@ -56,13 +56,24 @@ void PathFollower::update() {
     if (pauseLeft_ > 0) return;
     Resume();
   }
+  if (!(speed > 0) || !(dt > 0)) return;
+  move(speed * dt);
+}
+
+void PathFollower::Advance(float metres) {
+  if (!(metres > 0)) return;
+  move(metres);
+  if (auto* rb = object().get<eng::RigidBody>()) rb->teleport();  // a jump, not a drive
+}
+
+void PathFollower::move(float metres) {
   const std::vector<eng::Vec3>& pts = route();
-  if (finished_ || pts.empty() || !(speed > 0) || !(dt > 0)) return;
+  if (finished_ || pts.empty()) return;
   if (next_ >= pts.size()) next_ = 0;
   eng::Transform& tr = transform();
   eng::Vec3 pos = tr.position();
   eng::Vec3 heading{};
-  float left = speed * dt;
+  float left = metres;
   // Corners are cut at no point: leftover distance carries on along the next leg.
   for (size_t guard = 0; left > 0 && guard <= pts.size(); ++guard) {
     eng::Vec3 d = pts[next_] - pos;

@@ -22,6 +22,8 @@ class PathFollower : public eng::Component {
   // Holds the follower for `duration` game seconds; 0 (or less) holds it until Resume().
   void Pause(float duration);
   void Resume();
+  // Moves it on along its route by `metres` at once, paused or not (traffic stuck in the truck).
+  void Advance(float metres);
   bool paused() const { return paused_; }
   bool finished() const { return finished_; }
   size_t nextPoint() const { return next_; }
@@ -33,6 +35,7 @@ class PathFollower : public eng::Component {
 
  private:
   const std::vector<eng::Vec3>& route();
+  void move(float metres);
   std::vector<eng::Vec3> fromObjects_;
   size_t next_ = 0;
   float pauseLeft_ = 0;

@@ -1,0 +1,98 @@
+// Kinematic bodies without a vehicle (traffic) and their triggers are met by the engine's
+// own overlap pass, not Bullet's broadphase: the same hooks, exact box contact, real
+// contacts with dynamic bodies and rays that still see them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tests/physics/physics_test_util.h"
+
+using physics_test::ContactLog;
+using physics_test::PhysicsFixture;
+
+namespace {
+
+eng::Object& kinematicCar(PhysicsFixture& f, const std::string& name, eng::Vec3 pos) {
+  auto& car = f.box(name, pos, {2, 2, 2}, true);
+  car.get<eng::RigidBody>()->setKinematic(true);
+  return car;
+}
+
+}  // namespace
+
+// A turned static trigger and a kinematic car placed off one of its faces, where their
+// bounds overlap: they meet only when the boxes themselves touch.
+TEST(KinematicOverlaps, TurnedBoxesMeetOnlyWhenTheyTouch) {
+  struct Case {
+    const char* what;
+    eng::Vec3 turn;  // Euler degrees of the trigger
+    eng::Vec3 face;  // the trigger's local axis the car sits off
+    float gap;
+    bool meets;
+  } cases[] = {
+      {"turned about the vertical, apart", {0, 45, 0}, {1, 0, 0}, 0.1f, false},
+      {"turned about the vertical, touching", {0, 45, 0}, {1, 0, 0}, -0.1f, true},
+      {"pitched, apart", {45, 0, 0}, {0, 1, 0}, 0.1f, false},
+      {"pitched, touching", {45, 0, 0}, {0, 1, 0}, -0.1f, true},
+  };
+  for (const Case& c : cases) {
+    PhysicsFixture f;
+    const eng::Vec3 centre{0, 4, 0};
+    auto& gate = f.box("Gate", centre, {2, 2, 2}, false, true);
+    const eng::Quat turn = eng::Quat::fromEulerDegrees(c.turn);
+    gate.transform().setRotation(turn);
+    auto& log = gate.add<ContactLog>();
+    eng::Vec3 n = turn.rotate(c.face);
+    float carRadius = std::fabs(n.x) + std::fabs(n.y) + std::fabs(n.z);  // an unturned 2 m box along n
+    kinematicCar(f, "Car", centre + n * (1 + carRadius + c.gap));
+    f.run(0.1f);
+    EXPECT_EQ(log.count("enter Car"), c.meets ? 1 : 0) << c.what;
+  }
+}
+
+// Two cars' triggers meet each other and their bodies; a car's own trigger never meets it.
+TEST(KinematicOverlaps, CarsSenseEachOtherButNotThemselves) {
+  PhysicsFixture f;
+  auto& a = kinematicCar(f, "A", {0, 1, 0});
+  auto& sensor = f.world.create("Sensor", &a);
+  auto& zone = sensor.add<eng::BoxCollider>();
+  zone.size = {2, 2, 4};
+  zone.center = {0, 0, 3};
+  zone.isTrigger = true;
+  auto& sensorLog = sensor.add<ContactLog>();
+  auto& b = kinematicCar(f, "B", {0, 1, 20});
+  f.run(0.1f);
+  EXPECT_TRUE(sensorLog.events.empty());
+  b.transform().setPosition({0, 1, 4});
+  f.run(0.1f);
+  b.transform().setPosition({0, 1, 20});
+  f.run(0.1f);
+  EXPECT_EQ(sensorLog.events, (std::vector<std::string>{"enter B", "leave B"}));
+}
+
+// A car driving into a loose box pushes it like a solid and the box is hit once.
+TEST(KinematicOverlaps, CarPushesDynamicBodies) {
+  PhysicsFixture f;
+  auto& car = kinematicCar(f, "Car", {0, 1, -30});
+  auto& crate = f.box("Crate", {0, 0.5f, 0}, {1, 1, 1}, true);
+  auto& crateLog = crate.add<ContactLog>();
+  f.run(0.5f);
+  for (int i = 0; i < 90; ++i) {
+    car.transform().setPosition({0, 1, -30 + 0.4f * float(i)});
+    f.world.step(1 / 60.0f);
+  }
+  EXPECT_EQ(crateLog.count("hit Car"), 1);
+  EXPECT_GT(crate.transform().position().z, 5.0f) << "the crate was not pushed";
+}
+
+// Rays meet a car far from anything dynamic (outside Bullet's world) all the same.
+TEST(KinematicOverlaps, RaysSeeCarsAwayFromTheTruck) {
+  PhysicsFixture f;
+  auto& car = kinematicCar(f, "Car", {0, 1, 50});
+  f.run(0.1f);
+  eng::RaycastHit hit;
+  ASSERT_TRUE(f.physics->raycast({0, 1, 0}, {0, 0, 1}, 100, &hit));
+  EXPECT_EQ(hit.collider, car.get<eng::BoxCollider>());
+  EXPECT_NEAR(hit.distance, 49, 0.01f);
+  EXPECT_FALSE(f.physics->raycast({0, 1, 0}, {0, 0, 1}, 100, &hit, car.get<eng::RigidBody>()));
+}
