@@ -9,13 +9,20 @@ namespace {
 constexpr int kRate = 22050;
 constexpr float kTau = 6.2831853f;
 
-std::shared_ptr<eng::AudioClip> make(const std::string& name, float seconds) {
-  auto c = std::make_shared<eng::AudioClip>();
-  c->name = name;
-  c->sampleRate = kRate;
-  c->samples.assign(size_t(seconds * kRate), 0.0f);
-  return c;
-}
+// A clip being made: sounds are mixed in floats, then stored as 16-bit samples.
+struct Draft {
+  std::string name;
+  std::vector<float> samples;
+  eng::AudioClipPtr done() const {
+    auto c = std::make_shared<eng::AudioClip>();
+    c->name = name;
+    c->sampleRate = kRate;
+    c->setSamples(samples);
+    return c;
+  }
+};
+
+Draft make(const std::string& name, float seconds) { return {name, std::vector<float>(size_t(seconds * kRate), 0.0f)}; }
 
 // A plucked note with a soft attack and an exponential tail, added into `out`. The
 // oscillator and the tail run as recurrences (a rotating phasor, a decay factor), not as
@@ -58,30 +65,30 @@ eng::AudioClipPtr track(int index) {
   for (int bar = 0; bar < bars; ++bar) {
     int chord = s.root + s.prog[bar % 4];
     float t0 = float(bar) * 4 * beat;
-    for (int b = 0; b < 4; ++b) note(c->samples, t0 + float(b) * beat, beat * 0.95f, midi(chord - 12), 0.32f, 0);
+    for (int b = 0; b < 4; ++b) note(c.samples, t0 + float(b) * beat, beat * 0.95f, midi(chord - 12), 0.32f, 0);
     for (int e = 0; e < 8; ++e)
-      note(c->samples, t0 + float(e) * beat / 2, beat * 0.45f, midi(chord + 12 + (e % 3) * 4 - (e % 3 == 2 ? 1 : 0)),
+      note(c.samples, t0 + float(e) * beat / 2, beat * 0.45f, midi(chord + 12 + (e % 3) * 4 - (e % 3 == 2 ? 1 : 0)),
            0.06f, 2);
     for (int m = 0; m < 4; ++m) {
       if (rnd() % 4 == 0) continue;
       int deg = penta[rnd() % 5];
-      note(c->samples, t0 + float(m) * beat + (rnd() % 2 ? beat / 2 : 0), beat * 1.2f, midi(s.root + 24 + deg), 0.16f, 1);
+      note(c.samples, t0 + float(m) * beat + (rnd() % 2 ? beat / 2 : 0), beat * 1.2f, midi(s.root + 24 + deg), 0.16f, 1);
     }
   }
   // Fold the tail of the last bar into the start so the loop is seamless.
-  return c;
+  return c.done();
 }
 
 eng::AudioClipPtr blip(const std::string& name, float f0, float f1, float dur, float gain) {
   auto c = make(name, dur);
   float ph = 0;
-  for (size_t i = 0; i < c->samples.size(); ++i) {
+  for (size_t i = 0; i < c.samples.size(); ++i) {
     float t = float(i) / kRate, k = t / dur;
     float f = f0 + (f1 - f0) * k;
     ph += kTau * f / kRate;
-    c->samples[i] = std::sin(ph) * gain * std::min(1.0f, t * 400) * (1 - k) * (1 - k);
+    c.samples[i] = std::sin(ph) * gain * std::min(1.0f, t * 400) * (1 - k) * (1 - k);
   }
-  return c;
+  return c.done();
 }
 
 }  // namespace
@@ -92,15 +99,15 @@ eng::AudioClipPtr engineHumClip() {
     auto c = make("engine_hum", 1.0f);
     uint32_t seed = 5;
     float rough = 0;
-    for (size_t i = 0; i < c->samples.size(); ++i) {
+    for (size_t i = 0; i < c.samples.size(); ++i) {
       float t = float(i) / kRate;
       seed = seed * 1664525u + 1013904223u;
       rough = rough * 0.97f + (float(seed >> 8) / float(1 << 24) - 0.5f) * 0.03f;
       float firing = std::sin(kTau * 40 * t) * 0.5f + std::sin(kTau * 80 * t) * 0.3f + std::sin(kTau * 120 * t) * 0.15f +
                      std::sin(kTau * 200 * t) * 0.05f;
-      c->samples[i] = (firing * (0.85f + 0.15f * std::sin(kTau * 10 * t)) + rough * 4) * 0.5f;
+      c.samples[i] = (firing * (0.85f + 0.15f * std::sin(kTau * 10 * t)) + rough * 4) * 0.5f;
     }
-    return c;
+    return c.done();
   }();
   return clip;
 }
@@ -127,9 +134,9 @@ eng::AudioClipPtr uiClickClip() {
 eng::AudioClipPtr popupChimeClip() {
   static eng::AudioClipPtr c = [] {
     auto out = make("popup_chime", 0.6f);
-    note(out->samples, 0, 0.5f, midi(76), 0.3f, 1);
-    note(out->samples, 0.12f, 0.45f, midi(81), 0.3f, 1);
-    return std::shared_ptr<const eng::AudioClip>(out);
+    note(out.samples, 0, 0.5f, midi(76), 0.3f, 1);
+    note(out.samples, 0.12f, 0.45f, midi(81), 0.3f, 1);
+    return out.done();
   }();
   return c;
 }

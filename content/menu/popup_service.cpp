@@ -13,12 +13,13 @@ eng::AudioClipPtr chime() {
   auto c = std::make_shared<eng::AudioClip>();
   c->name = "popup_chime";
   const int n = c->sampleRate * 2 / 5;
-  c->samples.resize(size_t(n));
+  std::vector<float> pcm(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {
     float t = float(i) / float(c->sampleRate);
     float f = t < 0.15f ? 880.0f : 1318.5f;
-    c->samples[size_t(i)] = 0.3f * std::sin(2 * eng::kPi * f * t) * (1 - float(i) / float(n));
+    pcm[size_t(i)] = 0.3f * std::sin(2 * eng::kPi * f * t) * (1 - float(i) / float(n));
   }
+  c->setSamples(pcm);
   return c;
 }
 

@@ -5,6 +5,14 @@
 
 namespace eng {
 
+void AudioClip::setSamples(const std::vector<float>& pcm) {
+  samples.resize(pcm.size());
+  for (size_t i = 0; i < pcm.size(); ++i) {
+    float v = std::isnan(pcm[i]) ? 0.0f : std::clamp(pcm[i], -1.0f, 1.0f);
+    samples[i] = int16_t(std::lround(v * 32767.0f));
+  }
+}
+
 void AudioSource::reflect(TypeBuilder<AudioSource>& t) {
   t.method("Play", &AudioSource::Play);
   t.method("Stop", &AudioSource::Stop);
@@ -105,7 +113,7 @@ void AudioMixer::playVoice(Voice& v, float* out, int frames) const {
     size_t a = size_t(v.pos);
     size_t b = a + 1 < n ? a + 1 : (v.state.loop ? 0 : a);
     float f = float(v.pos - double(a));
-    float s = (c->samples[a] * (1 - f) + c->samples[b] * f) * gain;
+    float s = (c->sample(a) * (1 - f) + c->sample(b) * f) * gain;
     out[2 * i] += s;
     out[2 * i + 1] += s;
     v.pos += step;

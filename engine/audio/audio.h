@@ -19,11 +19,16 @@
 
 namespace eng {
 
+// Mono 16-bit PCM, the phone's own sample format: half the memory of floats for the
+// same sound (the music is most of the audio a level holds).
 struct AudioClip {
   std::string name;
   int sampleRate = 22050;
-  std::vector<float> samples;  // mono, -1..1
+  std::vector<int16_t> samples;
   float seconds() const { return sampleRate > 0 ? float(samples.size()) / float(sampleRate) : 0; }
+  float sample(size_t i) const { return float(samples[i]) * (1.0f / 32767.0f); }
+  // Stores `pcm` (-1..1, clipped beyond) as the clip's samples.
+  void setSamples(const std::vector<float>& pcm);
 };
 using AudioClipPtr = std::shared_ptr<const AudioClip>;
 

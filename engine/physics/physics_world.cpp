@@ -29,7 +29,13 @@ bool lightBody(const PhysicsWorld::Impl::BodyRec* b) { return b->rb->isKinematic
 }  // namespace
 
 PhysicsWorld::Impl::Impl(PhysicsWorld& o, Vec3 gravity) : owner(o) {
-  config = std::make_unique<btDefaultCollisionConfiguration>();
+  // A level keeps a few dozen contact manifolds alive, not the 4,096 the pools are sized
+  // for by default; the pools are written through when made, so their size is memory held.
+  // Past a pool's size the package falls back to the heap, so this is a budget, not a cap.
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = 512;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  config = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();

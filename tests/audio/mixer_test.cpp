@@ -12,8 +12,9 @@ eng::AudioClipPtr tone(float seconds, int rate = 1000) {
   auto c = std::make_shared<eng::AudioClip>();
   c->name = "tone";
   c->sampleRate = rate;
-  c->samples.resize(size_t(seconds * float(rate)));
-  for (size_t i = 0; i < c->samples.size(); ++i) c->samples[i] = 0.5f * std::sin(float(i) * 0.3f);
+  std::vector<float> pcm(size_t(seconds * float(rate)));
+  for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = 0.5f * std::sin(float(i) * 0.3f);
+  c->setSamples(pcm);
   return c;
 }
 
