@@ -304,7 +304,7 @@ def level_traffic(level_no, level, network, junctions):
                  if flat(l.points[-1], centre) <= TURN_BACK + 12.0]
         if stops:
             size = 2 * JUNCTION_REACH
-            guards.append({"zone": box(sub(centre, (0, 1.0, 0)), (size, 6.0, size), 0.0), "stops": stops})
+            guards.append({"zone": box(centre, (size, 6.0, size), 0.0), "stops": stops})
     return {"vehicles": vehicles, "junctions": guards, "straighteners": straighteners}
 
 
