@@ -65,7 +65,8 @@ busy junction from the fourth level of each later group on; the times below are 
 %s
 
 Maps (`haulroad --screenshot OUT.png --level N --map`): the route in red, the start green,
-the loading point yellow, the delivery point blue, the finish white, hazards magenta.
+the loading point yellow, the delivery point blue, the finish white, hazards magenta,
+traffic lanes cyan.
 
 ![Level 1](levels/level_01.png)
 ![Level 12](levels/level_12.png)
