@@ -8,10 +8,12 @@ generate_levels.py. For every level it:
     level's route drives; single-lane bridges, fords, dirt tracks, narrow hill roads and
     hairpins get none;
   - keeps every lane clear of the level's mission and hazard volumes (start, loading,
-    delivery, checkpoints, respawn points, parking, finish) and short of the junctions; a vehicle
-    that reaches the end of its lane comes again at its start;
+    delivery, checkpoints, respawn points, parking, finish) and short of the junctions; a
+    vehicle that reaches the end of its lane comes again at its start, which lies further
+    from the turns than the lane's end, where the truck is back on the centre line;
+  - on winter grip keeps off roads with long bends (the ring road), where the truck swings;
   - guards the junctions the route crosses: a zone over the junction that senses the
-    truck and a stop line (ToDetect) on every lane ending there;
+    truck and a stop line (ToDetect) on every lane ending there, out of the truck's sight;
   - from the fourth level of each group of five on (after the first group), makes one
     junction the route crosses busy with traffic on the roads that meet there;
   - puts a straightening volume in the middle of every lane.
