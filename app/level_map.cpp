@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "content/gameplay/level_data.h"
+#include "content/gameplay/traffic_data.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 #include "engine/render/mesh_factory.h"
@@ -53,6 +54,16 @@ void showLevelMap(eng::World& w, int level) {
   line.mesh = eng::meshes::ribbon(lifted, 5, 0);
   line.material = flatColour("map route", 0xff3a2aff);
   line.castShadows = false;
+  // Traffic lanes under the route, thinner, in cyan.
+  auto lane = flatColour("map traffic", 0x20d8e0ff);
+  for (const content::TrafficVehicle& v : content::shippedTraffic()[size_t(level - 1)].traffic.vehicles) {
+    std::vector<eng::Vec3> path;
+    for (eng::Vec3 p : v.path) path.push_back(p + eng::Vec3{0, 22, 0});
+    auto& r = w.create("TrafficLane", &root).add<eng::MeshRenderer>();
+    r.mesh = eng::meshes::ribbon(path, 2.5f, 0);
+    r.material = lane;
+    r.castShadows = false;
+  }
   marker(w, root, d.start.position, 14, flatColour("map start", 0x30d040ff));
   marker(w, root, d.loading.position, 16, flatColour("map loading", 0xffd020ff));
   marker(w, root, d.delivery.position, 16, flatColour("map delivery", 0x2a80ffff));

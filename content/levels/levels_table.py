@@ -30,7 +30,8 @@ def proved(path):
             share = line.split("used ")[1].split("%")[0]
             secs = line.split("(")[1].split(" of ")[0]
             hazards = line.split("hazards ")[1].split(",")[0]
-            out[n] = (share, secs, hazards)
+            traffic = line.split("traffic ")[1].split()[0] if "traffic " in line else "-"
+            out[n] = (share, secs, hazards, traffic)
     return out
 
 
@@ -41,10 +42,10 @@ def main():
     rows = []
     for n in range(1, 31):
         d = json.load(open(os.path.join(HERE, "level_%02d.json" % n)))
-        share, secs, hazards = runs.get(n, ("-", "-", "-"))
-        rows.append("| %d | %s | %s | %s | %.0f | %.0f | %s | %s | %s |" % (
+        share, secs, hazards, traffic = runs.get(n, ("-", "-", "-", "-"))
+        rows.append("| %d | %s | %s | %s | %.0f | %.0f | %s | %s | %s | %s |" % (
             n, d["loading"]["cargo"], d["loading"].get("yard", "?"), d["delivery"].get("yard", "?"),
-            route_length(d["route"]), climb(d["route"]), hazards, secs, share))
+            route_length(d["route"]), climb(d["route"]), hazards, traffic, secs, share))
     text = """# The levels
 
 Made by `content/levels/levels_table.py` from the level files, the road network and a run of
@@ -55,12 +56,17 @@ The road network: %.1f km of road in %d stretches, %d named yards, %d height gau
 %d gullies, a river, a creek with a ford and a lake. Levels 1-15 are summer, 16-30 winter
 (70 %% tyre grip). Within each group of five the share of the countdown rises.
 
-| Level | Cargo | Loading yard | Delivery yard | Route (m) | Climb (m) | Hazards on route | Autopilot (s) | Share of countdown (%%) |
-|---|---|---|---|---|---|---|---|---|
+Traffic (`content/traffic/generate_traffic.py`, run after the level files) drives both lanes
+of the two-lane roads of each route, more vehicles as a group of five gets harder, with a
+busy junction from the fourth level of each later group on; the times below are with it.
+
+| Level | Cargo | Loading yard | Delivery yard | Route (m) | Climb (m) | Hazards on route | Traffic | Autopilot (s) | Share of countdown (%%) |
+|---|---|---|---|---|---|---|---|---|---|
 %s
 
 Maps (`haulroad --screenshot OUT.png --level N --map`): the route in red, the start green,
-the loading point yellow, the delivery point blue, the finish white, hazards magenta.
+the loading point yellow, the delivery point blue, the finish white, hazards magenta,
+traffic lanes cyan.
 
 ![Level 1](levels/level_01.png)
 ![Level 12](levels/level_12.png)

@@ -1,17 +1,24 @@
 #!/usr/bin/env python3
 """Places each level's traffic on the road network and writes content/traffic/level_NN.json.
 
-Traffic is data: re-authoring it for new roads means editing ROADS (the centre-lines of
-the network's roads, as polylines) and JUNCTIONS below and running this again. For every
-level it:
-  - puts one-way traffic in both lanes of the roads the level's route drives (oncoming
-    traffic) and, from the middle of each mode on, of other roads; a lane ends short of
-    the junctions and its vehicles come again at its start;
-  - guards the lane ends: a zone over the junction that senses the truck and a stop line
-    (ToDetect) that holds the lane's traffic while the truck turns there;
-  - puts a straightening volume on each lane of every shuttle.
-More vehicles as a mode's levels get harder; summer has cars, vans, tractors and buses,
-winter snowploughs and slow lorries among the cars and vans.
+Reads the roads from content/levels/road_network.json and each level's route from its
+level file, so traffic follows the roads whenever either is re-authored: run this after
+generate_levels.py. For every level it:
+  - puts one-way traffic in both lanes (oncoming traffic) of the two-lane roads the
+    level's route drives; single-lane bridges, fords, dirt tracks, narrow hill roads and
+    hairpins get none;
+  - keeps every lane clear of the level's mission and hazard volumes (start, loading,
+    delivery, checkpoints, respawn points, parking, finish) and short of the junctions; a
+    vehicle that reaches the end of its lane comes again at its start, which lies further
+    from the turns than the lane's end, where the truck is back on the centre line;
+  - on winter grip keeps off roads with long bends (the ring road), where the truck swings;
+  - guards the junctions the route crosses: a zone over the junction that senses the
+    truck and a stop line (ToDetect) on every lane ending there, out of the truck's sight;
+  - from the fourth level of each group of five on (after the first group), makes one
+    junction the route crosses busy with traffic on the roads that meet there;
+  - puts a straightening volume in the middle of every lane.
+More vehicles as the levels of each group of five get harder; summer has cars, vans,
+tractors and buses, winter snowploughs and slow lorries among the cars and vans.
 """
 import json
 import math
@@ -19,17 +26,26 @@ import os
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 LEVELS = os.path.join(HERE, "..", "levels")
-ROAD_HALF_WIDTH = 4.0
 
-# Today's network: a 3 x 3 grid of junctions 150 m apart; each road between two
-# junctions is one straight line.
-JUNCTIONS = [(x, 0.0, z) for x in (-150.0, 0.0, 150.0) for z in (-150.0, 0.0, 150.0)]
-ROADS = [[a, b] for a in JUNCTIONS for b in JUNCTIONS
-         if a < b and abs(a[0] - b[0]) + abs(a[2] - b[2]) == 150.0]
-# Lanes end this far short of a junction (the vehicle comes again at the lane's start),
-# so that traffic never meets cross traffic and leaves the junctions and the truck's
-# corners free; no vehicle ever crosses the centre line the truck drives.
-TURN_BACK = 22.0
+# Dirt tracks, fords and bridges are one vehicle wide; on the 7 m hill roads a truck
+# can't pass oncoming traffic in the bends. Town streets are straight enough at 7 m.
+MIN_TWO_LANE_WIDTH = {"asphalt": 8.0, "street": 7.0}
+TURN_BACK = 22.0         # lanes end this far short of a road's ends (junctions, bridges)
+MISSION_CLEAR = 18.0     # and this far from any mission volume of the level
+HAIRPIN_RADIUS = 60.0    # bends tighter than this are left free of traffic: the truck cuts them
+HAIRPIN_CLEAR = 20.0
+START_BACK = 15.0        # and a further this much at the lane's start
+MIN_LANE = 40.0          # shorter stretches get no lane
+# On winter grip the truck swings wide in long bends (the ring road): there, traffic keeps
+# to roads whose bends are no tighter than this.
+WINTER_BEND = 250.0
+BUSY_VEHICLES = 4        # extra vehicles on the roads crossing a busy junction
+TRUCK_CLEAR = 2.2        # a vehicle's inner side stays this far from the centre line the truck drives
+# A junction's guard zone reaches this far from its middle; its stop lines sit STOP_GAP
+# further out, far enough that the truck, stopped anywhere in the zone, doesn't see a
+# vehicle held there as traffic in its way (it would wait for a vehicle that waits for it).
+JUNCTION_REACH = 16.0
+STOP_GAP = 15.0
 SUMMER_KINDS = ["car", "van", "car", "tractor", "bus", "car", "van"]
 WINTER_KINDS = ["car", "snowplough", "van", "lorry", "car", "lorry", "van"]
 WIDTH = {"car": 1.9, "van": 2.0, "bus": 2.5, "tractor": 2.1, "snowplough": 2.5, "lorry": 2.5}
@@ -49,13 +65,13 @@ def mul(a, s):
     return (a[0] * s, a[1] * s, a[2] * s)
 
 
-def length(a):
-    return math.sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2])
+def flat(a, b):
+    return math.hypot(a[0] - b[0], a[2] - b[2])
 
 
 def unit(a):
-    n = length(a)
-    return mul(a, 1.0 / n) if n > 1e-9 else (0.0, 0.0, 0.0)
+    n = math.hypot(a[0], a[2])
+    return (a[0] / n, 0.0, a[2] / n) if n > 1e-9 else (0.0, 0.0, 0.0)
 
 
 def right_of(d):
@@ -64,6 +80,100 @@ def right_of(d):
 
 def yaw_of(d):
     return math.degrees(math.atan2(d[0], d[2])) % 360.0
+
+
+def rounded(p):
+    return [round(p[0], 2), round(p[1], 2), round(p[2], 2)]
+
+
+def box(p, size, yaw):
+    return {"position": rounded(p), "size": [round(s, 2) for s in size], "yaw": round(yaw, 1)}
+
+
+def stations(points):
+    """Distance along the polyline at each point."""
+    s = [0.0]
+    for i in range(1, len(points)):
+        s.append(s[-1] + flat(points[i], points[i - 1]))
+    return s
+
+
+def distance_to_line(p, points):
+    best = 1e9
+    for a, b in zip(points, points[1:]):
+        dx, dz = b[0] - a[0], b[2] - a[2]
+        n = dx * dx + dz * dz
+        t = 0.0 if n == 0 else max(0.0, min(1.0, ((p[0] - a[0]) * dx + (p[2] - a[2]) * dz) / n))
+        best = min(best, math.hypot(p[0] - a[0] - t * dx, p[2] - a[2] - t * dz))
+    return best
+
+
+def turn_radius(points, s, i, reach=8.0):
+    """The radius of the bend at point i (stations s), from points about `reach` metres either side."""
+    j = next((k for k in range(i, -1, -1) if s[i] - s[k] >= reach), None)
+    k = next((k for k in range(i, len(points)) if s[k] - s[i] >= reach), None)
+    if j is None or k is None:
+        return 1e9
+    a, b, c = points[j], points[i], points[k]
+    ab, bc, ca = flat(a, b), flat(b, c), flat(c, a)
+    cross = abs((b[0] - a[0]) * (c[2] - a[2]) - (b[2] - a[2]) * (c[0] - a[0]))
+    return 1e9 if cross < 1e-9 else ab * bc * ca / (2 * cross)
+
+
+def two_lane(road):
+    return road["width"] >= MIN_TWO_LANE_WIDTH.get(road["kind"], 1e9)
+
+
+def driven_roads(network, route):
+    """The roads the route drives along (not just across): enough of its points lie on them."""
+    out = []
+    for i, road in enumerate(network["roads"]):
+        on = sum(1 for p in route if distance_to_line(p, road["points"]) < 1.0)
+        if on * 4.0 >= min(40.0, stations(road["points"])[-1] * 0.5):
+            out.append(i)
+    return out
+
+
+def mission_points(level):
+    pts = [level["start"]["position"], level["loading"]["position"], level["delivery"]["position"],
+           level["parking"]["position"], level["finish"]["position"]]
+    pts += [c["position"] for c in level.get("checkpoints", [])]
+    pts += [r["position"] for r in level.get("respawnPoints", [])]
+    # Hazard volumes too: a destroyer would take a vehicle, failed ground is no place to wait.
+    pts += [h["position"] for h in level.get("hazards", [])]
+    return pts
+
+
+def lane_runs(road, keep_clear):
+    """Stretches of the road's centre line where traffic may drive: short of both ends,
+    away from mission volumes and out of hairpins."""
+    pts = [tuple(p) for p in road["points"]]
+    s = stations(pts)
+    total = s[-1]
+    free = []
+    tight = [s[i] for i in range(len(pts)) if turn_radius(pts, s, i) < HAIRPIN_RADIUS]
+    for i, p in enumerate(pts):
+        ok = TURN_BACK <= s[i] <= total - TURN_BACK
+        ok = ok and all(flat(p, q) > MISSION_CLEAR for q in keep_clear)
+        ok = ok and all(abs(s[i] - t) > HAIRPIN_CLEAR for t in tight)
+        free.append(ok)
+    runs, cur = [], []
+    for i, p in enumerate(pts):
+        if free[i]:
+            cur.append(p)
+        elif cur:
+            runs.append(cur)
+            cur = []
+    if cur:
+        runs.append(cur)
+    return [r for r in runs if len(r) >= 2 and stations(r)[-1] >= MIN_LANE]
+
+
+def lane_offset(kind, width):
+    """How far right of the centre line a vehicle drives, or None where it can't pass the truck."""
+    half, w = width / 2, WIDTH[kind]
+    off = max(half - w / 2 - 0.15, TRUCK_CLEAR + w / 2)
+    return off if off + w / 2 <= half + 0.75 else None  # half a wheel on the verge at most
 
 
 def offset_line(points, off):
@@ -76,108 +186,140 @@ def offset_line(points, off):
     return out
 
 
-def trimmed(road):
-    d = unit(sub(road[-1], road[0]))
-    return [add(road[0], mul(d, TURN_BACK))] + road[1:-1] + [sub(road[-1], mul(d, TURN_BACK))]
-
-
-def lane_length(path):
-    return sum(length(sub(path[i + 1], path[i])) for i in range(len(path) - 1))
-
-
 def along(path, s):
-    """The point `s` metres along the lane, and the index of the point after it."""
+    """The point `s` metres along the path, and the index of the point after it."""
     for i in range(len(path) - 1):
-        seg = length(sub(path[i + 1], path[i]))
+        seg = flat(path[i + 1], path[i])
         if s <= seg:
             return add(path[i], mul(sub(path[i + 1], path[i]), s / seg if seg > 0 else 0)), i + 1
         s -= seg
     return path[-1], len(path) - 1
 
 
-def on_road(p, road, margin=1.0):
-    a, b = road[0], road[-1]
-    d = unit(sub(b, a))
-    t = sum(x * y for x, y in zip(sub(p, a), d))
-    if t < -margin or t > length(sub(b, a)) + margin:
-        return False
-    q = add(a, mul(d, t))
-    return length(sub(p, q)) < margin
+def junction_nodes(network):
+    ends = {}
+    for road in network["roads"]:
+        for name in (road["from"], road["to"]):
+            ends[name] = ends.get(name, 0) + 1
+    return {n: tuple(p) for n, p in network["nodes"].items() if ends.get(n, 0) >= 3}
 
 
-def roads_of_route(route):
-    used = []
-    for i, road in enumerate(ROADS):
-        if sum(1 for p in route if on_road(p, road)) >= 3:
-            used.append(i)
-    return used
+def crossed_junctions(junctions, route):
+    return [n for n, p in junctions.items() if any(flat(p, q) < 4.0 for q in route)]
 
 
-def crossing_roads(used):
-    return [i for i in range(len(ROADS)) if i not in used]
+def vehicle_count(level):
+    group, step = (level - 1) // 5, (level - 1) % 5  # six groups of five; 0 .. 4 within one
+    return min(1 + step + group // 2, 8)
 
 
-def rounded(p):
-    return [round(p[0], 2), round(p[1], 2), round(p[2], 2)]
+class Lane:
+    def __init__(self, points, width):
+        self.points = points  # centre line, in the direction of travel
+        self.width = width
+        s = stations(points)
+        self.length = s[-1]
+        self.bend = min(turn_radius(points, s, i) for i in range(len(points)))
+        self.vehicles = 0
 
 
-def box(p, size, yaw):
-    return {"position": rounded(p), "size": [round(s, 2) for s in size], "yaw": round(yaw, 1)}
-
-
-def lane_end_guards(road):
-    """Where a lane ends short of a junction: a zone over the junction that senses the
-    truck, and a stop line that holds the lane's traffic while the truck turns there."""
+def lanes_of(road, keep_clear):
     out = []
-    for a, b in ((road[0], road[-1]), (road[-1], road[0])):
-        d = unit(sub(b, a))
-        stop = add(sub(b, mul(d, TURN_BACK + 6.0)), mul(right_of(d), 2.85))
-        out.append({"zone": box(b, (2 * TURN_BACK + 8, 4.0, 2 * TURN_BACK + 8), 0.0),
-                    "stops": [box(stop, (2.6, 3.0, 2.0), yaw_of(d))]})
+    for run in lane_runs(road, keep_clear):
+        for lane in (run, list(reversed(run))):
+            # A vehicle comes again at its lane's start: start it further from the turns,
+            # where the truck is back on the centre line, so none appears against it.
+            s = stations(lane)
+            lane = [p for p, t in zip(lane, s) if t >= START_BACK]
+            if len(lane) >= 2 and s[-1] - START_BACK >= MIN_LANE:
+                out.append(Lane(lane, road["width"]))
     return out
 
 
-def level_traffic(level, route):
-    if level in NO_TRAFFIC:
+def stop_line(lane, centre, reach):
+    """A stop line on the lane where it comes within STOP_GAP of a guard zone's edge."""
+    back = list(reversed(lane))
+    s = 0.0
+    for a, b in zip(back, back[1:]):
+        if flat(a, centre) >= reach + STOP_GAP:
+            break
+        s += flat(a, b)
+    at, after = along(back, s)
+    d = unit(sub(back[after - 1], back[after]))
+    return box(add(at, mul(right_of(d), 3.0)), (3.0, 3.0, 2.0), yaw_of(d))
+
+
+def level_traffic(level_no, level, network, junctions):
+    if level_no in NO_TRAFFIC:
         return None
-    step = (level - 1) % 15  # 0 .. 14: how far into its mode
-    winter = level > 15
-    kinds = WINTER_KINDS if winter else SUMMER_KINDS
-    count = min(2 + step // 2 + (1 if winter else 0), 10)
-    used = roads_of_route(route)
-    roads = used + (crossing_roads(used)[: 1 + step // 6] if step >= 5 else [])
-    vehicles, straighteners = [], []
-    per_road = [count // len(roads) + (1 if i < count % len(roads) else 0) for i in range(len(roads))]
+    route = [tuple(p) for p in level["route"]]
+    keep_clear = [tuple(p) for p in mission_points(level)]
+    kinds = WINTER_KINDS if level_no > 15 else SUMMER_KINDS
+    roads = [i for i in driven_roads(network, route) if two_lane(network["roads"][i])]
+
+    def lanes_on(road_indices):
+        out = [l for i in road_indices for l in lanes_of(network["roads"][i], keep_clear)]
+        return [l for l in out if level_no <= 15 or l.bend >= WINTER_BEND]
+
+    lanes = lanes_on(roads)
+    crossed = crossed_junctions(junctions, route)
+    count = vehicle_count(level_no)
+    busy = []
+    if (level_no - 1) % 15 >= 5 and (level_no - 1) % 5 >= 3 and crossed:
+        # The junction with the most lanes on the roads meeting there that the route doesn't drive.
+        def side_lanes(n):
+            return lanes_on([i for i, r in enumerate(network["roads"])
+                             if n in (r["from"], r["to"]) and i not in roads and two_lane(r)])
+        busy = max((side_lanes(n) for n in sorted(crossed)), key=len)[:BUSY_VEHICLES]
+        count += BUSY_VEHICLES
+    if not lanes and not busy:
+        return None
+    for l in busy:
+        l.vehicles += 1
+    # The rest over the route's lanes, one at a time to the emptiest, so traffic spreads along it.
+    n = len(busy)
+    while n < count and (lanes or busy):
+        min(lanes or busy, key=lambda l: (l.vehicles / l.length, -l.length)).vehicles += 1
+        n += 1
+    vehicles, straighteners, used = [], [], []
     n = 0
-    for r, k in zip(roads, per_road):
-        road = trimmed(ROADS[r])
-        for v in range(k):
-            kind = kinds[(level + n) % len(kinds)]
+    for lane in lanes + busy:
+        if not lane.vehicles:
+            continue
+        used.append(lane)
+        for v in range(lane.vehicles):
+            kind = next(k for k in (kinds[(level_no + n + j) % len(kinds)] for j in range(len(kinds)))
+                        if lane_offset(k, lane.width) is not None)
             n += 1
-            lane_offset = ROAD_HALF_WIDTH - WIDTH[kind] / 2 - 0.15
-            # Odd ones drive the other way: oncoming traffic.
-            path = offset_line(road if v % 2 == 0 else list(reversed(road)), lane_offset)
-            s, towards = along(path, lane_length(path) * (v // 2 + 0.3) / ((k + 1) // 2))
-            vehicles.append({"kind": kind, "path": [rounded(p) for p in path], "start": rounded(s), "towards": towards,
-                             "speed": SPEED[kind], "loop": False, "restart": True})
-        if k:
-            mid = mul(add(road[0], road[-1]), 0.5)
-            d = unit(sub(road[-1], road[0]))
-            for sign in (1, -1):
-                lane_d = mul(d, sign)
-                at = add(add(mid, mul(d, 30.0)), mul(right_of(lane_d), 2.8))
-                straighteners.append(box(at, (2.4, 3.0, 2.0), yaw_of(lane_d)))
-    junctions = [g for r, k in zip(roads, per_road) if k for g in lane_end_guards(ROADS[r])]
-    return {"vehicles": vehicles, "junctions": junctions, "straighteners": straighteners}
+            path = offset_line(lane.points, lane_offset(kind, lane.width))
+            at, towards = along(path, stations(path)[-1] * (v + 0.3) / lane.vehicles)
+            vehicles.append({"kind": kind, "path": [rounded(p) for p in path], "start": rounded(at),
+                             "towards": towards, "speed": SPEED[kind], "loop": False, "restart": True})
+        mid, after = along(lane.points, lane.length / 2)
+        d = unit(sub(lane.points[after], lane.points[after - 1]))
+        straighteners.append(box(add(mid, mul(right_of(d), 2.8)), (2.4, 3.0, 2.0), yaw_of(d)))
+    # Guards over the junctions the route crosses, holding the lanes that end near them.
+    guards = []
+    for name in crossed:
+        centre = junctions[name]
+        stops = [stop_line(l.points, centre, JUNCTION_REACH) for l in used
+                 if flat(l.points[-1], centre) <= TURN_BACK + 12.0]
+        if stops:
+            size = 2 * JUNCTION_REACH
+            guards.append({"zone": box(centre, (size, 6.0, size), 0.0), "stops": stops})
+    return {"vehicles": vehicles, "junctions": guards, "straighteners": straighteners}
 
 
 def main():
-    for level in range(1, 31):
-        name = "level_%02d.json" % level
+    with open(os.path.join(LEVELS, "road_network.json")) as f:
+        network = json.load(f)
+    junctions = junction_nodes(network)
+    for level_no in range(1, 31):
+        name = "level_%02d.json" % level_no
         with open(os.path.join(LEVELS, name)) as f:
-            route = [tuple(p) for p in json.load(f)["route"]]
+            level = json.load(f)
         out = os.path.join(HERE, name)
-        traffic = level_traffic(level, route)
+        traffic = level_traffic(level_no, level, network, junctions)
         if traffic is None:
             if os.path.exists(out):
                 os.remove(out)

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "content/gameplay/level_data.h"
+#include "content/gameplay/road_network.h"
 #include "content/gameplay/traffic_data.h"
 
 using content::parseTraffic;
@@ -70,4 +74,39 @@ TEST(TrafficData, ShippedTrafficCoversMostLevels) {
     levels += !f.traffic.vehicles.empty();
   }
   EXPECT_GE(levels, 20);
+}
+
+// Every vehicle of the shipped levels drives on a two-lane road of the network (no bridge,
+// ford or dirt track) and its whole path keeps clear of the level's mission volumes, so
+// traffic can neither leave the roads nor set off a loading, delivery, checkpoint or finish.
+TEST(TrafficData, ShippedTrafficKeepsToTheRoadsAndClearOfMissionVolumes) {
+  const auto& levels = content::shippedLevels();
+  const auto& traffic = content::shippedTraffic();
+  for (size_t l = 0; l < traffic.size(); ++l) {
+    const content::LevelData& d = levels[l].data;
+    std::vector<eng::Vec3> missions{d.start.position, d.loading.position, d.delivery.position, d.parking.position,
+                                    d.finish.position};
+    for (const auto& c : d.checkpoints) missions.push_back(c.position);
+    for (const auto& r : d.respawnPoints) missions.push_back(r.position);
+    int vehicle = 0;
+    for (const auto& v : traffic[l].traffic.vehicles) {
+      const std::string where = content::levelFileName(int(l + 1)) + " vehicle " + std::to_string(vehicle++);
+      for (size_t i = 0; i + 1 < v.path.size(); ++i) {
+        const eng::Vec3 a = v.path[i], b = v.path[i + 1];
+        const int steps = std::max(1, int((b - a).length()));
+        for (int k = 0; k <= steps; ++k) {
+          const eng::Vec3 p = a + (b - a) * (float(k) / float(steps));
+          const content::RoadProximity near = content::nearestRoad(p.x, p.z);
+          ASSERT_NE(near.road, nullptr) << where;
+          ASSERT_LT(near.distance, near.halfWidth) << where << " is off the road at " << p.x << " " << p.z;
+          ASSERT_TRUE(near.road->kind == "asphalt" || near.road->kind == "street")
+              << where << " drives the " << near.road->kind << " " << near.road->name;
+          for (const eng::Vec3& m : missions) {
+            const float dx = p.x - m.x, dz = p.z - m.z;
+            ASSERT_GT(dx * dx + dz * dz, 10.0f * 10.0f) << where << " passes a mission volume at " << m.x << " " << m.z;
+          }
+        }
+      }
+    }
+  }
 }
