@@ -1,6 +1,7 @@
 // The layout check: on every panel of every scene, at the window sizes a phone or a
-// desktop gives, no two buttons of one panel overlap, no text is squeezed past reading,
-// and no button sits where the scene's banner goes. A panel is the nearest switched
+// desktop gives, every button is a thumb-sized target, no two buttons of one panel
+// overlap, no text is squeezed past reading or drawn over another text, and no button
+// sits where the scene's banner goes. A panel is the nearest switched
 // object above a button: one shown and hidden by the game (inactive in the scene
 // set-up), a modal card, or a top-level panel of a canvas.
 #include <gtest/gtest.h>
@@ -22,6 +23,8 @@ namespace {
 using eng::Vec2;
 
 const Vec2 kSizes[] = {{1280, 720}, {1920, 1080}, {2400, 1080}, {1024, 768}};
+// 48 dp in reference px: a landscape phone is about 360 dp tall, the canvas 720 px.
+constexpr float kFinger = 96;
 
 bool switched(const eng::Object* o) {
   if (!o->parent()) return true;
@@ -68,7 +71,7 @@ struct Problem {
   std::vector<std::string> lines;
   int panels = 0, buttons = 0;
   void add(const std::string& s) {
-    if (lines.size() < 40) lines.push_back(s);
+    if (lines.size() < 200) lines.push_back(s);
   }
 };
 
@@ -93,6 +96,10 @@ void checkPanel(eng::World& w, eng::Object* panel, const std::vector<eng::Object
     for (eng::Object* b : buttons)
       if (b->activeInHierarchy() && rects.count(b)) live.push_back({b, rects[b]});
     for (size_t i = 0; i < live.size(); ++i) {
+      const eng::UiRect& r = live[i].second;
+      if (std::min(r.w, r.h) < kFinger * f.scale - 0.5f)
+        out.add(path(live[i].first) + " is smaller than a finger (" + std::to_string(int(r.w / f.scale)) + " x " +
+                std::to_string(int(r.h / f.scale)) + " reference px)" + at.str());
       for (size_t j = i + 1; j < live.size(); ++j) {
         if (isAncestor(live[i].first, live[j].first) || isAncestor(live[j].first, live[i].first)) continue;
         if (overlap(live[i].second, live[j].second) > 1)
@@ -109,6 +116,7 @@ void checkPanel(eng::World& w, eng::Object* panel, const std::vector<eng::Object
     }
     // Texts: the renderer shrinks a text to its box; past about 60 % it no longer reads.
     const float scale = f.scale;
+    std::vector<std::pair<const eng::UiNode*, eng::UiRect>> drawn;
     for (const eng::UiNode& n : f.nodes) {
       if (!n.text || n.backdrop || n.text->text.empty() || !inside(n.object, panel)) continue;
       size_t longest = 0, lines = 1, run = 0;
@@ -121,7 +129,15 @@ void checkPanel(eng::World& w, eng::Object* panel, const std::vector<eng::Object
       float tall = float(lines) * n.text->fontSize * scale * 1.15f;
       if (estimate > n.rect.w * 1.65f || tall > n.rect.h * 1.65f)
         out.add(path(n.object) + " \"" + n.text->text + "\" is squeezed into its box" + at.str());
+      // What is drawn: centred in the box and never larger than it.
+      float dw = std::min(estimate, n.rect.w), dh = std::min(tall, n.rect.h);
+      drawn.push_back({&n, {n.rect.x + (n.rect.w - dw) / 2, n.rect.y + (n.rect.h - dh) / 2, dw, dh}});
     }
+    for (size_t i = 0; i < drawn.size(); ++i)
+      for (size_t j = i + 1; j < drawn.size(); ++j)
+        if (overlap(drawn[i].second, drawn[j].second) > 1)
+          out.add(path(drawn[i].first->object) + " \"" + drawn[i].first->text->text + "\" is drawn over " +
+                  path(drawn[j].first->object) + " \"" + drawn[j].first->text->text + "\"" + at.str());
   }
   for (eng::Object* o : shown) o->setActive(false);
 }
