@@ -115,9 +115,10 @@ void levelButtons(eng::Object* list) {
   for (size_t i = 0; i < list->childCount(); ++i) {
     eng::Object* b = list->child(i);
     float col = float(i % 5), row = float(i / 5);
-    rect(b)->place(kCentre, {(col - 2) * 190, (1 - row) * 140 + 55}, {150, 110});
+    // Three rows between the top buttons and MODES, even on the widest screens.
+    rect(b)->place(kCentre, {(col - 2) * 190, (1 - row) * (kFinger + 6) + 46}, {150, kFinger});
     stretch(b, "Frame");
-    if (auto* r = rect(at(b, "Number"))) r->stretch(0, 36, 0, 0);  // above the stars
+    if (auto* r = rect(at(b, "Number"))) r->stretch(0, 34, 0, 0);  // above the stars
   }
 }
 

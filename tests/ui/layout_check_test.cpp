@@ -76,14 +76,19 @@ struct Problem {
 };
 
 // Shows `panel` with its ancestors, lays the world out at each size and checks it.
-void checkPanel(eng::World& w, eng::Object* panel, const std::vector<eng::Object*>& buttons, bool bannerTopLeft,
-                bool bannerInScene, Problem& out) {
+// `around` are the buttons on the panel that holds this one, in view while it shows
+// (shown here even where the game hides them until then): none may lie under this panel's.
+void checkPanel(eng::World& w, eng::Object* panel, const std::vector<eng::Object*>& buttons,
+                const std::vector<eng::Object*>& around, bool bannerTopLeft, bool bannerInScene, Problem& out) {
   std::vector<eng::Object*> shown;
-  for (eng::Object* o = panel; o; o = o->parent())
+  auto show = [&](eng::Object* o) {
     if (!o->activeSelf()) {
       o->setActive(true);
       shown.push_back(o);
     }
+  };
+  for (eng::Object* o = panel; o; o = o->parent()) show(o);
+  for (eng::Object* b : around) show(b);
   for (Vec2 size : kSizes) {
     eng::UiFrame f;
     eng::layoutUi(w, size, f);
@@ -95,6 +100,10 @@ void checkPanel(eng::World& w, eng::Object* panel, const std::vector<eng::Object
     std::vector<std::pair<eng::Object*, eng::UiRect>> live;
     for (eng::Object* b : buttons)
       if (b->activeInHierarchy() && rects.count(b)) live.push_back({b, rects[b]});
+    for (eng::Object* b : around)
+      if (b->activeInHierarchy() && rects.count(b))
+        for (auto& [mine, r] : live)
+          if (overlap(rects[b], r) > 1) out.add(path(mine) + " lies over " + path(b) + at.str());
     for (size_t i = 0; i < live.size(); ++i) {
       const eng::UiRect& r = live[i].second;
       if (std::min(r.w, r.h) < kFinger * f.scale - 0.5f)
@@ -167,7 +176,14 @@ Problem checkScene(int scene, bool bannerTopLeft, bool bannerInScene) {
   }
   Problem out;
   for (eng::Object* p : order) {
-    checkPanel(w, p, panels[p], bannerTopLeft, bannerInScene, out);
+    // A card covers what is under it; a plain sub-panel leaves its holder's own buttons in view.
+    std::vector<eng::Object*> around;
+    auto* rt = p->get<eng::RectTransform>();
+    if (p->parent() && !(rt && rt->modal))
+      if (eng::Object* holder = panelOf(p); holder && panels.count(holder))
+        for (eng::Object* b : panels[holder])
+          if (b->parent() == holder) around.push_back(b);
+    checkPanel(w, p, panels[p], around, bannerTopLeft, bannerInScene, out);
     ++out.panels;
     out.buttons += int(panels[p].size());
   }
