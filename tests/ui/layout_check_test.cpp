@@ -151,14 +151,7 @@ void checkPanel(eng::World& w, eng::Object* panel, const std::vector<eng::Object
   for (eng::Object* o : shown) o->setActive(false);
 }
 
-Problem checkScene(int scene, bool bannerTopLeft, bool bannerInScene) {
-  eng::World w;
-  w.setPrefs(std::make_unique<eng::PrefStore>());
-  content::installGame(w, content::Settings{});
-  SelectLevel::CurrentLevel = 2;
-  w.loadSceneNow(scene);
-  w.input().beginFrame();
-  w.step(1.0f / 60.0f);
+Problem checkWorld(eng::World& w, bool bannerTopLeft, bool bannerInScene) {
   std::map<eng::Object*, std::vector<eng::Object*>> panels;
   std::vector<eng::Object*> order;
   for (eng::Object* root : w.roots()) {
@@ -190,6 +183,17 @@ Problem checkScene(int scene, bool bannerTopLeft, bool bannerInScene) {
   return out;
 }
 
+Problem checkScene(int scene, bool bannerTopLeft, bool bannerInScene) {
+  eng::World w;
+  w.setPrefs(std::make_unique<eng::PrefStore>());
+  content::installGame(w, content::Settings{});
+  SelectLevel::CurrentLevel = 2;
+  w.loadSceneNow(scene);
+  w.input().beginFrame();
+  w.step(1.0f / 60.0f);
+  return checkWorld(w, bannerTopLeft, bannerInScene);
+}
+
 std::string join(const Problem& p) {
   std::string s;
   for (auto& l : p.lines) s += "  " + l + "\n";
@@ -207,6 +211,77 @@ TEST(LayoutCheck, EveryPanelOfEverySceneFitsAtEveryWindowSize) {
     Problem p = checkScene(c.scene, c.bannerTopLeft, c.bannerInScene);
     EXPECT_TRUE(p.lines.empty()) << "scene " << c.scene << ":\n" << join(p);
     EXPECT_GE(p.panels, c.leastPanels) << "scene " << c.scene << ": " << p.buttons << " buttons";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A card at the screen's centre with one sound button; each case adds one fault.
+struct Fixture {
+  eng::World w;
+  eng::Object* card;
+  Fixture() {
+    eng::Object& canvas = w.create("Canvas");
+    canvas.add<eng::RectTransform>().stretch();
+    card = &w.create("Card", &canvas);
+    card->add<eng::RectTransform>().place({0.5f, 0.5f}, {0, 0}, {800, 400});
+    card->add<eng::Image>();
+    button("Ok", card, {0, -100}, {200, 96});
+  }
+  eng::Object& button(const char* name, eng::Object* parent, Vec2 at, Vec2 size) {
+    eng::Object& b = w.create(name, parent);
+    b.add<eng::RectTransform>().place({0.5f, 0.5f}, at, size);
+    b.add<eng::Image>();
+    b.add<eng::Button>();
+    return b;
+  }
+  void text(const char* name, Vec2 at, const char* s) {
+    eng::Object& t = w.create(name, card);
+    t.add<eng::RectTransform>().place({0.5f, 0.5f}, at, {400, 40});
+    t.add<eng::Text>().text = s;
+  }
+};
+
+TEST(LayoutCheck, CatchesEachFaultInASmallPanel) {
+  struct Case {
+    const char* fault;
+    void (*add)(Fixture&);
+    const char* says;
+  };
+  const Case cases[] = {
+      {"none", [](Fixture&) {}, ""},
+      {"a button 64 px tall", [](Fixture& f) { f.button("Small", f.card, {0, 100}, {200, 64}); }, "smaller than a finger"},
+      {"a finger-sized button under another",
+       [](Fixture& f) { f.button("Twin", f.card, {50, -100}, {200, 96}); }, "overlaps"},
+      {"two texts on one line",
+       [](Fixture& f) {
+         f.text("Heading", {0, 60}, "A HEADING");
+         f.text("Subtitle", {0, 70}, "and a subtitle");
+       },
+       "is drawn over"},
+      {"a sub-panel's button over its holder's",
+       [](Fixture& f) {
+         eng::Object& sub = f.w.create("Sub", f.card);
+         sub.add<eng::RectTransform>().stretch();
+         sub.setActive(false);
+         f.button("Covering", &sub, {0, -110}, {300, 96});
+       },
+       "lies over"},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    c.add(f);
+    Problem p = checkWorld(f.w, false, false);
+    if (*c.says == 0) {
+      EXPECT_TRUE(p.lines.empty()) << c.fault << ":\n" << join(p);
+      continue;
+    }
+    ASSERT_FALSE(p.lines.empty()) << c.fault;
+    bool named = false;
+    for (const std::string& l : p.lines) named |= l.find(c.says) != std::string::npos;
+    EXPECT_TRUE(named) << c.fault << ":\n" << join(p);
   }
 }
 
