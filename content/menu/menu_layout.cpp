@@ -88,7 +88,7 @@ void mainMenu(eng::Object* c) {
   // Rows from the banner's slot up: the links, then three rows of the main actions with
   // the offers in a column of four at the left.
   const float row1 = kBannerSlot + 6, row2 = row1 + kRowStep, row3 = row2 + kRowStep, row4 = row3 + kRowStep;
-  place(m, "PlayButton", kBottom, {0, row4}, {400, kFinger});
+  place(m, "PlayButton", kBottom, {0, row4}, {412, kFinger});
   line(m, {"StoreButton", "ShopButton"}, kBottom, {-106, row3}, {212, 0}, {200, kFinger});
   place(m, "SettingButton", kBottom, {0, row2}, {412, kFinger});
   line(m, {"AllLevelsButton", "AllTrucksButton", "DailyRewardButton", "FreeCashButton"}, kBottomLeft, {kEdge, row2},
