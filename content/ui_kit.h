@@ -10,8 +10,8 @@
 
 namespace content::ui_kit {
 
-// One look for every scene: colours (RGBA), a type scale (reference px) and the smallest
-// button height in use.
+// One look for every scene: colours (RGBA), a type scale (reference px) and the size of
+// a touch target.
 namespace look {
 constexpr uint32_t kScreen = 0x141b25ff;   // full-screen panels
 constexpr uint32_t kCard = 0x2a3a52ff;     // dialog cards, lighter than anything under them
@@ -19,7 +19,10 @@ constexpr uint32_t kButton = 0x3a78c2ff;   // ordinary buttons
 constexpr uint32_t kPrimary = 0xe8901cff;  // the one main action of a screen
 constexpr uint32_t kTextDim = 0xaab4c3ff;  // secondary text
 constexpr float kTitle = 44, kHeading = 32, kBody = 24, kSmall = 18;
-constexpr float kMinTouch = 64;  // the least button height used; a 48 dp target would be about 96
+// 48 dp, the least side of anything a finger presses: a landscape phone is about 360 dp
+// tall, the reference canvas 720 px.
+constexpr float kMinTouch = 96;
+constexpr float kGap = 12;  // between neighbouring targets
 }  // namespace look
 
 // Roots that outlive scenes (the consent popup, the popup service) draw above the scene's

@@ -74,7 +74,7 @@ void row(eng::Object& panel) {
   const float width = std::min(240.0f, (cardW - 60 - gap * (n - 1)) / n);
   float x = -(n * (width + gap) - gap) / 2 + width / 2;
   for (auto* rt : buttons) {
-    rt->place({0.5f, 0}, {x, 40}, {width, 84});
+    rt->place({0.5f, 0}, {x, 40}, {width, look::kMinTouch});
     rt->pivot = {0.5f, 0};
     x += width + gap;
   }
@@ -131,16 +131,17 @@ void buildHud(Ui& ui, eng::Object& canvas, Manager& m, LevelTimer& timer) {
   hud.add<eng::RectTransform>().stretch();
   timer.TimeText = &ui.text("TimeText", hud, "0:0", 40, {0, 1}, {200, 60});
   timer.TimeText->object().get<eng::RectTransform>()->anchoredPosition = {20, -120};
-  corner(ui.button("PauseButton", hud, "", "OnClickPause"), {1, 1}, {-40, -250}, {88, 88});
+  const float finger = look::kMinTouch;
+  corner(ui.button("PauseButton", hud, "", "OnClickPause"), {1, 1}, {-40, -250}, {finger, finger});
   ui_kit::icon(w, "Icon", hud.findChild("PauseButton"), "icon_pause");
   eng::Object& camera = w.create("CameraButton", &hud);
-  camera.add<eng::RectTransform>().place({1, 1}, {-140, -250}, {88, 88});
+  camera.add<eng::RectTransform>().place({1, 1}, {-40 - finger - look::kGap, -250}, {finger, finger});
   camera.add<eng::Image>().color = look::kButton;
   camera.add<eng::Button>();
   ui_kit::icon(w, "Icon", &camera, "icon_camera");
   m.EngineOnOff = {sprite("engine_on", 0x3fbf5fff), sprite("engine_off", 0xbf3f3fff)};
   eng::Button& engine = ui.button("EngineButton", hud, "ENGINE ON", "EngineStartStop");
-  corner(engine, {1, 0}, {-385, 40}, {180, 72});
+  corner(engine, {1, 0}, {-385, 40}, {180, finger});
   engine.object().get<eng::Image>()->sprite = m.EngineOnOff[0];
   m.EngineButton = &engine;
   eng::Text& speed = ui.text("SpeedText", hud, "0 km/h", look::kHeading, {1, 0}, {150, 56});
@@ -148,7 +149,7 @@ void buildHud(Ui& ui, eng::Object& canvas, Manager& m, LevelTimer& timer) {
   auto& readout = hud.add<HudReadout>();
   readout.speedText = &speed;
   readout.engineText = engine.object().child(0)->get<eng::Text>();
-  corner(ui.button("SteeringButton", hud, "STEERING", "OnClickControl"), {0, 1}, {20, -190}, {200, 64});
+  corner(ui.button("SteeringButton", hud, "STEERING", "OnClickControl"), {0, 1}, {20, -190}, {200, finger});
   buildDrivingControls(w, hud);
   m.GamePlayPanel = &hud;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/menu/menu_scene.h"
+#include "content/ui_kit.h"
 #include "engine/core/object.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/widgets.h"
@@ -18,6 +19,12 @@ constexpr Vec2 kCentre{0.5f, 0.5f}, kTop{0.5f, 1}, kBottom{0.5f, 0}, kLeft{0, 0.
 // The bottom banner's height in menus (reference px); buttons stay above it.
 constexpr float kBannerSlot = 110;
 constexpr Vec2 kTopLeft{0, 1}, kTopRight{1, 1}, kBottomLeft{0, 0}, kBottomRight{1, 0};
+// Every button is at least a finger (48 dp) on its smaller side. The canvas is at least
+// 1108 x 644 reference px over the window sizes a phone or a desktop gives, so a screen
+// has room for about five rows of buttons between the banner's slot and the title.
+constexpr float kFinger = ui_kit::look::kMinTouch, kGap = ui_kit::look::kGap;
+constexpr float kRowStep = kFinger + kGap;
+constexpr float kEdge = 30;  // from the screen's edge
 
 eng::Object* at(eng::Object* root, const std::string& path) {
   eng::Object* o = root;
@@ -62,7 +69,7 @@ void dialog(eng::Object* canvas, const std::string& name, Vec2 size, std::initia
   // Buttons share the card's width, at most 200 each, always inside the card.
   float n = float(buttons.size()), gap = 30;
   float w = std::min(200.0f, (size.x - 60 - gap * (n - 1)) / n), total = n * w + (n - 1) * gap;
-  line(d, buttons, kBottom, {-total / 2 + w / 2, 60}, {w + gap, 0}, {w, 64});
+  line(d, buttons, kBottom, {-total / 2 + w / 2, 36}, {w + gap, 0}, {w, kFinger});
 }
 
 // The coin balance at the top right, with its coin icon.
@@ -76,25 +83,29 @@ void mainMenu(eng::Object* c) {
   eng::Object* m = at(c, "MenuPanel");
   // The yard shows through, a little shaded so the buttons read well.
   if (auto* img = m ? m->get<eng::Image>() : nullptr) img->color = 0x0c111830;
-  place(m, "Title", kTop, {0, -70}, {800, 90});
+  place(m, "Title", kTop, {0, -20}, {480, 80});  // narrow: the offers' column passes beside it
   balance(m);
-  place(m, "PlayButton", kCentre, {0, 150}, {360, 80});
-  line(m, {"StoreButton", "SettingButton", "ShopButton"}, kCentre, {0, 60}, {0, -80}, {320, 64});
-  line(m, {"FreeCashButton", "DailyRewardButton", "AllTrucksButton", "AllLevelsButton"}, kLeft, {60, 150},
-       {0, -80}, {300, 64});
+  // Rows from the banner's slot up: the links, then three rows of the main actions with
+  // the offers in a column of four at the left.
+  const float row1 = kBannerSlot + 6, row2 = row1 + kRowStep, row3 = row2 + kRowStep, row4 = row3 + kRowStep;
+  place(m, "PlayButton", kBottom, {0, row4}, {412, kFinger});
+  line(m, {"StoreButton", "ShopButton"}, kBottom, {-106, row3}, {212, 0}, {200, kFinger});
+  place(m, "SettingButton", kBottom, {0, row2}, {412, kFinger});
+  line(m, {"AllLevelsButton", "AllTrucksButton", "DailyRewardButton", "FreeCashButton"}, kBottomLeft, {kEdge, row2},
+       {0, kFinger + 8}, {260, kFinger});
   // Above the bottom banner's slot: nothing moves when the banner comes and goes.
   line(m, {"PrivacyButton", "MoreGamesButton", "RateUsButton", "CrossPromoButton", "QuitButton"}, kBottom,
-       {-460, kBannerSlot + 10}, {230, 0}, {210, 64});
+       {-424, row1}, {212, 0}, {200, kFinger});
 }
 
 void settingsAndQuit(eng::Object* c) {
-  place(c, "SettingPanel", kCentre, {0, 0}, {640, 460});
+  place(c, "SettingPanel", kCentre, {0, 0}, {640, 480});
   eng::Object* s = at(c, "SettingPanel");
-  place(s, "Title", kTop, {0, -28}, {500, 56});
-  place(s, "MusicButton", kCentre, {0, 80}, {300, 72});
-  place(s, "QualityTitle", kCentre, {0, 20}, {500, 30});
-  line(s, {"QualityLOW", "QualityMEDIUM", "QualityHIGH"}, kCentre, {-190, -40}, {190, 0}, {170, 64});
-  place(s, "BackButton", kBottom, {0, 40}, {200, 64});
+  place(s, "Title", kTop, {0, -24}, {500, 56});
+  place(s, "MusicButton", kBottom, {0, 288}, {300, kFinger});
+  place(s, "QualityTitle", kBottom, {0, 248}, {500, 30});
+  line(s, {"QualityLOW", "QualityMEDIUM", "QualityHIGH"}, kBottom, {-190, 140}, {190, 0}, {170, kFinger});
+  place(s, "BackButton", kBottom, {0, 28}, {200, kFinger});
   dialog(c, "QualityDialog", {720, 300}, {"QualityLOW", "QualityMEDIUM", "QualityHIGH"});
   dialog(c, "QuitPanel", {600, 300}, {"YesButton", "NoButton"});
 }
@@ -104,9 +115,10 @@ void levelButtons(eng::Object* list) {
   for (size_t i = 0; i < list->childCount(); ++i) {
     eng::Object* b = list->child(i);
     float col = float(i % 5), row = float(i / 5);
-    rect(b)->place(kCentre, {(col - 2) * 190, (1 - row) * 140 + 55}, {150, 110});
+    // Three rows between the top buttons and MODES, even on the widest screens.
+    rect(b)->place(kCentre, {(col - 2) * 190, (1 - row) * (kFinger + 6) + 46}, {150, kFinger});
     stretch(b, "Frame");
-    if (auto* r = rect(at(b, "Number"))) r->stretch(0, 36, 0, 0);  // above the stars
+    if (auto* r = rect(at(b, "Number"))) r->stretch(0, 34, 0, 0);  // above the stars
   }
 }
 
@@ -116,25 +128,26 @@ void levelSelection(eng::Object* c) {
   if (auto* img = l ? l->get<eng::Image>() : nullptr) img->color = 0x0c1118b0;  // the yard shows through
   stretch(l, "ModeSelection");
   eng::Object* modes = at(l, "ModeSelection");
-  place(modes, "SummerButton", kCentre, {-220, 30}, {380, 240});
-  place(modes, "WinterButton", kCentre, {220, 30}, {380, 240});
+  place(modes, "SummerButton", kCentre, {-220, 50}, {380, 240});
+  place(modes, "WinterButton", kCentre, {220, 50}, {380, 240});
   eng::Object* winter = at(modes, "WinterButton");
-  place(winter, "LockedLevelsHint", kBottom, {0, 24}, {360, 30});
+  place(winter, "LockedLevelsHint", kBottom, {0, 20}, {360, 30});
+  place(winter, "Label", kBottom, {0, 60}, {360, 50});  // under the unlock button
   stretch(winter, "WinterLock");
-  place(winter, "WinterLock/UnlockButton", kTop, {0, -45}, {240, 56});  // clear of the mode name
-  place(winter, "WinterLock/LockIcon", kTopLeft, {16, -16}, {56, 56});
-  place(modes, "WinterOfferButton", kCentre, {220, -140}, {380, 56});
-  place(l, "BackButton", kTopLeft, {40, -40}, {180, 60});
-  place(l, "AllLevelsButton", kTopRight, {-40, -40}, {300, 60});
+  place(winter, "WinterLock/UnlockButton", kTop, {0, -20}, {240, kFinger});
+  place(winter, "WinterLock/LockIcon", kTopLeft, {12, -12}, {52, 52});
+  place(modes, "WinterOfferButton", kCentre, {220, -130}, {380, kFinger});
+  place(l, "BackButton", kTopLeft, {kEdge, -24}, {180, kFinger});
+  place(l, "AllLevelsButton", kTopRight, {-kEdge, -24}, {300, kFinger});
   stretch(l, "FirstMode");
   stretch(l, "SecondMode");
   if (eng::Object* list = at(l, "FirstMode/Levels")) levelButtons(list);
   if (eng::Object* list = at(l, "SecondMode/Levels")) levelButtons(list);
-  place(l, "LevelsButton", kBottom, {0, 135}, {220, 60});  // above the menu banner
+  place(l, "LevelsButton", kBottom, {0, kBannerSlot + 6}, {220, kFinger});  // above the menu banner
   place(l, "TipsPanel", kCentre, {0, 0}, {600, 260});
   eng::Object* tips = at(l, "TipsPanel");
-  place(tips, "Tip", kTop, {0, -70}, {540, 80});
-  place(tips, "CloseButton", kBottom, {0, 50}, {180, 60});
+  place(tips, "Tip", kTop, {0, -50}, {540, 80});
+  place(tips, "CloseButton", kBottom, {0, 30}, {180, kFinger});
 }
 
 void truckStore(eng::Object* c) {
@@ -147,23 +160,24 @@ void truckStore(eng::Object* c) {
   place(s, "PriceText", kTop, {0, -105}, {400, 44});
   place(s, "OwnedBadge", kTop, {0, -105}, {240, 44});
   place(s, "PriceCoin", kTop, {-68, -108}, {38, 38});
-  place(s, "PreviousButton", kLeft, {40, 0}, {100, 100});
-  place(s, "NextButton", kRight, {-40, 0}, {100, 100});
-  // The truck stands clear between the arrows; the main button sits below its wheels,
-  // above the banner's slot.
-  place(s, "BuyButton", kBottom, {0, kBannerSlot + 10}, {300, 72});
+  // The truck stands clear in the middle; the arrows flank the main button below its
+  // wheels, above the banner's slot, where the thumbs are.
+  const float bottomRow = kBannerSlot + 6;
+  place(s, "PreviousButton", kBottom, {-150 - kGap - kFinger / 2, bottomRow}, {kFinger, kFinger});
+  place(s, "NextButton", kBottom, {150 + kGap + kFinger / 2, bottomRow}, {kFinger, kFinger});
+  place(s, "BuyButton", kBottom, {0, bottomRow}, {300, kFinger});
   stretch(s, "BuyButton/BuyFace");
   stretch(s, "BuyButton/SelectFace");
   place(s, "LockImage", kCentre, {0, 40}, {150, 150});
-  place(s, "BackButton", kTopLeft, {40, -40}, {180, 60});
-  place(s, "AllTrucksButton", kBottomLeft, {40, kBannerSlot + 10}, {300, 64});
-  line(s, {"WatchVideoButton", "FreeCashButton"}, kTopRight, {-40, -110}, {0, -80}, {240, 64});
-  place(s, "CustomizationPanel", kBottomLeft, {40, kBannerSlot + 90}, {310, 72});
+  place(s, "BackButton", kTopLeft, {kEdge, -24}, {180, kFinger});
+  place(s, "AllTrucksButton", kBottomLeft, {kEdge, bottomRow}, {240, kFinger});
+  line(s, {"WatchVideoButton", "FreeCashButton"}, kTopRight, {-kEdge, -100}, {0, -kRowStep}, {240, kFinger});
+  place(s, "CustomizationPanel", kBottomLeft, {kEdge, bottomRow + kRowStep}, {4 * kFinger + 3 * kGap, kFinger});
   eng::Object* paints = at(s, "CustomizationPanel");
-  line(paints, {"Paint0", "Paint1", "Paint2", "Paint3"}, kLeft, {4, 0}, {78, 0}, {64, 64});
+  line(paints, {"Paint0", "Paint1", "Paint2", "Paint3"}, kLeft, {0, 0}, {kRowStep, 0}, {kFinger, kFinger});
   // Messages under the price, clear of every button; "not enough" offers the coins.
-  place(s, "DialoguePanel", kTop, {0, -160}, {560, 84});
-  place(s, "DialoguePanel/GetCoinsButton", kRight, {-12, 0}, {180, 60});
+  place(s, "DialoguePanel", kTop, {0, -150}, {540, 108});
+  place(s, "DialoguePanel/GetCoinsButton", kRight, {-6, 0}, {180, kFinger});
   if (auto* r = rect(at(s, "DialoguePanel/Message"))) r->stretch(16, 0, 204, 0);  // beside GET COINS
 }
 
@@ -171,10 +185,12 @@ void overlays(eng::Object* c) {
   stretch(c, "LoadingPanel");
   place(at(c, "LoadingPanel"), "LoadingText", kCentre, {0, 0}, {600, 80});
 
-  place(c, "ShopPanel", kCentre, {0, 0}, {720, 500});  // clear of the bottom banner
+  place(c, "ShopPanel", kCentre, {0, 0}, {720, 380});  // clear of the bottom banner
   eng::Object* shop = at(c, "ShopPanel");
-  line(shop, {"FirstTwoTrucks", "LastTwoTrucks", "SummerMode", "WinterMode"}, kTop, {0, -60}, {0, -80}, {480, 64});
-  place(shop, "CloseButton", kBottom, {0, 36}, {200, 64});
+  // The trucks' offers in the first row, the modes' in the second.
+  line(shop, {"FirstTwoTrucks", "LastTwoTrucks"}, kTop, {-160, -40}, {320, 0}, {300, kFinger});
+  line(shop, {"SummerMode", "WinterMode"}, kTop, {-160, -40 - kRowStep}, {320, 0}, {300, kFinger});
+  place(shop, "CloseButton", kBottom, {0, 30}, {200, kFinger});
 
   dialog(c, "NotEnoughCoins", {640, 300}, {"GetCoinsButton", "CancelButton"});
   dialog(c, "CongratsPanel", {640, 300}, {"OkButton"});
@@ -194,8 +210,8 @@ void overlays(eng::Object* c) {
   place(packs, "ConfirmationPanel", kCentre, {0, -20}, {520, 240});
   eng::Object* confirm = at(packs, "ConfirmationPanel");
   place(confirm, "Message", kTop, {0, -60}, {480, 70});
-  place(confirm, "WatchButton", kBottom, {0, 50}, {200, 64});
-  place(packs, "CancelButton", kBottom, {0, 50}, {200, 64});
+  place(confirm, "WatchButton", kBottom, {0, 40}, {200, kFinger});
+  place(packs, "CancelButton", kBottom, {0, 50}, {200, kFinger});
 }
 
 }  // namespace

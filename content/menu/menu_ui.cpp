@@ -228,6 +228,7 @@ void truckStore(Ctx& c, eng::Object& canvas) {
   badge.priceCoin = &icon(c.w, "PriceCoin", &p, "icon_coin", 0xffc83cff).object();
   eng::Text& owned = text(c.w, "OwnedBadge", &p, "OWNED", look::kBody);
   owned.color = 0x7ee08aff;
+  owned.object().setActive(false);  // the badge shows one of the price and "OWNED"
   badge.owned = &owned.object();
 
   c.storeButton("BackButton", p, "BACK", "BackToMenu");

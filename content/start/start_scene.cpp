@@ -68,10 +68,11 @@ eng::Text& label(eng::World& w, const std::string& name, eng::Object* parent, st
 
 eng::Button& button(eng::World& w, const std::string& name, eng::Object* parent, const std::string& text,
                     eng::Vec2 position) {
-  eng::Object& o = uiObject(w, name, parent, {0.5f, 0.5f}, position, {220, 64});
+  const eng::Vec2 size{220, ui_kit::look::kMinTouch};
+  eng::Object& o = uiObject(w, name, parent, {0.5f, 0.5f}, position, size);
   o.add<eng::Image>().color = ui_kit::look::kButton;
   eng::Button& b = o.add<eng::Button>();
-  label(w, "Label", &o, text, 26, {0.5f, 0.5f}, {0, 0}, {220, 64});
+  label(w, "Label", &o, text, 26, {0.5f, 0.5f}, {0, 0}, size);
   return b;
 }
 
@@ -107,7 +108,7 @@ void buildFacade(eng::World& w, const AdConfig& config) {
   ads.statusText = &status;
   root.add<StartSceneOnly>().target = &status.object();
 
-  eng::Object& popup = uiObject(w, "ConsentPopup", &canvas, {0.5f, 0.5f}, {0, 0}, {760, 420});
+  eng::Object& popup = uiObject(w, "ConsentPopup", &canvas, {0.5f, 0.5f}, {0, 0}, {760, 400});
   popup.get<eng::RectTransform>()->modal = true;
   popup.add<eng::Image>().color = ui_kit::look::kCard;
   popup.add<ConsentPopup>();
@@ -115,13 +116,14 @@ void buildFacade(eng::World& w, const AdConfig& config) {
   label(w, "Message", &popup,
         "We use ads to keep this game free.\nMay our ad partners use your data to show ads that fit you?", 22,
         {0.5f, 0.5f}, {0, 40}, {700, 120});
-  eng::Button& accept = button(w, "AcceptButton", &popup, "Accept", {-130, -90});
+  // The three answers in one row, clear of the banner's slot under the card.
+  eng::Button& accept = button(w, "AcceptButton", &popup, "Accept", {-240, -110});
   accept.addListener(&root, "AdsManager", "AcceptConsent");
   accept.addListener(&popup, "ConsentPopup", "Close");
-  eng::Button& reject = button(w, "RejectButton", &popup, "Reject", {130, -90});
+  eng::Button& reject = button(w, "RejectButton", &popup, "Reject", {0, -110});
   reject.addListener(&root, "AdsManager", "RejectConsent");
   reject.addListener(&popup, "ConsentPopup", "Close");
-  eng::Button& policy = button(w, "PrivacyPolicyButton", &popup, "Privacy Policy", {0, -170});
+  eng::Button& policy = button(w, "PrivacyPolicyButton", &popup, "Privacy Policy", {240, -110});
   policy.addListener(&root, "AdsManager", "ReadPrivacyPolicy");
   // Shown by the facade when it wakes on a first run.
   popup.setActive(false);

@@ -1,6 +1,7 @@
 // The layout check: on every panel of every scene, at the window sizes a phone or a
-// desktop gives, no two buttons of one panel overlap, no text is squeezed past reading,
-// and no button sits where the scene's banner goes. A panel is the nearest switched
+// desktop gives, every button is a thumb-sized target, no two buttons of one panel
+// overlap, no text is squeezed past reading or drawn over another text, and no button
+// sits where the scene's banner goes. A panel is the nearest switched
 // object above a button: one shown and hidden by the game (inactive in the scene
 // set-up), a modal card, or a top-level panel of a canvas.
 #include <gtest/gtest.h>
@@ -22,6 +23,8 @@ namespace {
 using eng::Vec2;
 
 const Vec2 kSizes[] = {{1280, 720}, {1920, 1080}, {2400, 1080}, {1024, 768}};
+// 48 dp in reference px: a landscape phone is about 360 dp tall, the canvas 720 px.
+constexpr float kFinger = 96;
 
 bool switched(const eng::Object* o) {
   if (!o->parent()) return true;
@@ -68,19 +71,24 @@ struct Problem {
   std::vector<std::string> lines;
   int panels = 0, buttons = 0;
   void add(const std::string& s) {
-    if (lines.size() < 40) lines.push_back(s);
+    if (lines.size() < 200) lines.push_back(s);
   }
 };
 
 // Shows `panel` with its ancestors, lays the world out at each size and checks it.
-void checkPanel(eng::World& w, eng::Object* panel, const std::vector<eng::Object*>& buttons, bool bannerTopLeft,
-                bool bannerInScene, Problem& out) {
+// `around` are the buttons on the panel that holds this one, in view while it shows
+// (shown here even where the game hides them until then): none may lie under this panel's.
+void checkPanel(eng::World& w, eng::Object* panel, const std::vector<eng::Object*>& buttons,
+                const std::vector<eng::Object*>& around, bool bannerTopLeft, bool bannerInScene, Problem& out) {
   std::vector<eng::Object*> shown;
-  for (eng::Object* o = panel; o; o = o->parent())
+  auto show = [&](eng::Object* o) {
     if (!o->activeSelf()) {
       o->setActive(true);
       shown.push_back(o);
     }
+  };
+  for (eng::Object* o = panel; o; o = o->parent()) show(o);
+  for (eng::Object* b : around) show(b);
   for (Vec2 size : kSizes) {
     eng::UiFrame f;
     eng::layoutUi(w, size, f);
@@ -92,7 +100,15 @@ void checkPanel(eng::World& w, eng::Object* panel, const std::vector<eng::Object
     std::vector<std::pair<eng::Object*, eng::UiRect>> live;
     for (eng::Object* b : buttons)
       if (b->activeInHierarchy() && rects.count(b)) live.push_back({b, rects[b]});
+    for (eng::Object* b : around)
+      if (b->activeInHierarchy() && rects.count(b))
+        for (auto& [mine, r] : live)
+          if (overlap(rects[b], r) > 1) out.add(path(mine) + " lies over " + path(b) + at.str());
     for (size_t i = 0; i < live.size(); ++i) {
+      const eng::UiRect& r = live[i].second;
+      if (std::min(r.w, r.h) < kFinger * f.scale - 0.5f)
+        out.add(path(live[i].first) + " is smaller than a finger (" + std::to_string(int(r.w / f.scale)) + " x " +
+                std::to_string(int(r.h / f.scale)) + " reference px)" + at.str());
       for (size_t j = i + 1; j < live.size(); ++j) {
         if (isAncestor(live[i].first, live[j].first) || isAncestor(live[j].first, live[i].first)) continue;
         if (overlap(live[i].second, live[j].second) > 1)
@@ -109,6 +125,7 @@ void checkPanel(eng::World& w, eng::Object* panel, const std::vector<eng::Object
     }
     // Texts: the renderer shrinks a text to its box; past about 60 % it no longer reads.
     const float scale = f.scale;
+    std::vector<std::pair<const eng::UiNode*, eng::UiRect>> drawn;
     for (const eng::UiNode& n : f.nodes) {
       if (!n.text || n.backdrop || n.text->text.empty() || !inside(n.object, panel)) continue;
       size_t longest = 0, lines = 1, run = 0;
@@ -121,19 +138,20 @@ void checkPanel(eng::World& w, eng::Object* panel, const std::vector<eng::Object
       float tall = float(lines) * n.text->fontSize * scale * 1.15f;
       if (estimate > n.rect.w * 1.65f || tall > n.rect.h * 1.65f)
         out.add(path(n.object) + " \"" + n.text->text + "\" is squeezed into its box" + at.str());
+      // What is drawn: centred in the box and never larger than it.
+      float dw = std::min(estimate, n.rect.w), dh = std::min(tall, n.rect.h);
+      drawn.push_back({&n, {n.rect.x + (n.rect.w - dw) / 2, n.rect.y + (n.rect.h - dh) / 2, dw, dh}});
     }
+    for (size_t i = 0; i < drawn.size(); ++i)
+      for (size_t j = i + 1; j < drawn.size(); ++j)
+        if (overlap(drawn[i].second, drawn[j].second) > 1)
+          out.add(path(drawn[i].first->object) + " \"" + drawn[i].first->text->text + "\" is drawn over " +
+                  path(drawn[j].first->object) + " \"" + drawn[j].first->text->text + "\"" + at.str());
   }
   for (eng::Object* o : shown) o->setActive(false);
 }
 
-Problem checkScene(int scene, bool bannerTopLeft, bool bannerInScene) {
-  eng::World w;
-  w.setPrefs(std::make_unique<eng::PrefStore>());
-  content::installGame(w, content::Settings{});
-  SelectLevel::CurrentLevel = 2;
-  w.loadSceneNow(scene);
-  w.input().beginFrame();
-  w.step(1.0f / 60.0f);
+Problem checkWorld(eng::World& w, bool bannerTopLeft, bool bannerInScene) {
   std::map<eng::Object*, std::vector<eng::Object*>> panels;
   std::vector<eng::Object*> order;
   for (eng::Object* root : w.roots()) {
@@ -151,11 +169,29 @@ Problem checkScene(int scene, bool bannerTopLeft, bool bannerInScene) {
   }
   Problem out;
   for (eng::Object* p : order) {
-    checkPanel(w, p, panels[p], bannerTopLeft, bannerInScene, out);
+    // A card covers what is under it; a plain sub-panel leaves its holder's own buttons in view.
+    std::vector<eng::Object*> around;
+    auto* rt = p->get<eng::RectTransform>();
+    if (p->parent() && !(rt && rt->modal))
+      if (eng::Object* holder = panelOf(p); holder && panels.count(holder))
+        for (eng::Object* b : panels[holder])
+          if (b->parent() == holder) around.push_back(b);
+    checkPanel(w, p, panels[p], around, bannerTopLeft, bannerInScene, out);
     ++out.panels;
     out.buttons += int(panels[p].size());
   }
   return out;
+}
+
+Problem checkScene(int scene, bool bannerTopLeft, bool bannerInScene) {
+  eng::World w;
+  w.setPrefs(std::make_unique<eng::PrefStore>());
+  content::installGame(w, content::Settings{});
+  SelectLevel::CurrentLevel = 2;
+  w.loadSceneNow(scene);
+  w.input().beginFrame();
+  w.step(1.0f / 60.0f);
+  return checkWorld(w, bannerTopLeft, bannerInScene);
 }
 
 std::string join(const Problem& p) {
@@ -175,6 +211,77 @@ TEST(LayoutCheck, EveryPanelOfEverySceneFitsAtEveryWindowSize) {
     Problem p = checkScene(c.scene, c.bannerTopLeft, c.bannerInScene);
     EXPECT_TRUE(p.lines.empty()) << "scene " << c.scene << ":\n" << join(p);
     EXPECT_GE(p.panels, c.leastPanels) << "scene " << c.scene << ": " << p.buttons << " buttons";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A card at the screen's centre with one sound button; each case adds one fault.
+struct Fixture {
+  eng::World w;
+  eng::Object* card;
+  Fixture() {
+    eng::Object& canvas = w.create("Canvas");
+    canvas.add<eng::RectTransform>().stretch();
+    card = &w.create("Card", &canvas);
+    card->add<eng::RectTransform>().place({0.5f, 0.5f}, {0, 0}, {800, 400});
+    card->add<eng::Image>();
+    button("Ok", card, {0, -100}, {200, 96});
+  }
+  eng::Object& button(const char* name, eng::Object* parent, Vec2 at, Vec2 size) {
+    eng::Object& b = w.create(name, parent);
+    b.add<eng::RectTransform>().place({0.5f, 0.5f}, at, size);
+    b.add<eng::Image>();
+    b.add<eng::Button>();
+    return b;
+  }
+  void text(const char* name, Vec2 at, const char* s) {
+    eng::Object& t = w.create(name, card);
+    t.add<eng::RectTransform>().place({0.5f, 0.5f}, at, {400, 40});
+    t.add<eng::Text>().text = s;
+  }
+};
+
+TEST(LayoutCheck, CatchesEachFaultInASmallPanel) {
+  struct Case {
+    const char* fault;
+    void (*add)(Fixture&);
+    const char* says;
+  };
+  const Case cases[] = {
+      {"none", [](Fixture&) {}, ""},
+      {"a button 64 px tall", [](Fixture& f) { f.button("Small", f.card, {0, 100}, {200, 64}); }, "smaller than a finger"},
+      {"a finger-sized button under another",
+       [](Fixture& f) { f.button("Twin", f.card, {50, -100}, {200, 96}); }, "overlaps"},
+      {"two texts on one line",
+       [](Fixture& f) {
+         f.text("Heading", {0, 60}, "A HEADING");
+         f.text("Subtitle", {0, 70}, "and a subtitle");
+       },
+       "is drawn over"},
+      {"a sub-panel's button over its holder's",
+       [](Fixture& f) {
+         eng::Object& sub = f.w.create("Sub", f.card);
+         sub.add<eng::RectTransform>().stretch();
+         sub.setActive(false);
+         f.button("Covering", &sub, {0, -110}, {300, 96});
+       },
+       "lies over"},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    c.add(f);
+    Problem p = checkWorld(f.w, false, false);
+    if (*c.says == 0) {
+      EXPECT_TRUE(p.lines.empty()) << c.fault << ":\n" << join(p);
+      continue;
+    }
+    ASSERT_FALSE(p.lines.empty()) << c.fault;
+    bool named = false;
+    for (const std::string& l : p.lines) named |= l.find(c.says) != std::string::npos;
+    EXPECT_TRUE(named) << c.fault << ":\n" << join(p);
   }
 }
 
