@@ -87,14 +87,42 @@ void mainMenu(eng::Object* c) {
        {-460, kBannerSlot + 10}, {230, 0}, {210, 64});
 }
 
+// Left: the two percent settings and the hand; right: the key bindings; the card's
+// message and DONE along the bottom.
+void controlsCard(eng::Object* k) {
+  if (!k) return;
+  // Within the settings card's frame, raised so DONE clears the bottom banner.
+  rect(k)->place(kCentre, {0, 16}, {1060, 560});
+  place(k, "Title", kTop, {0, -28}, {500, 50});
+  const float left = -270;
+  auto stepper = [&](const char* title, const char* down, const char* value, const char* up, float y) {
+    place(k, title, kCentre, {left, y + 55}, {440, 30});
+    place(k, down, kCentre, {left - 130, y}, {80, 64});
+    place(k, value, kCentre, {left, y}, {150, 50});
+    place(k, up, kCentre, {left + 130, y}, {80, 64});
+  };
+  stepper("SensitivityTitle", "SensitivityDown", "SensitivityValue", "SensitivityUp", 130);
+  stepper("HudScaleTitle", "HudScaleDown", "HudScaleValue", "HudScaleUp", 15);
+  place(k, "LeftHandedButton", kCentre, {left, -95}, {360, 64});
+  place(k, "KeysTitle", kCentre, {270, 185}, {460, 30});
+  const char* binds[] = {"BindDRIVE", "BindBRAKE", "BindLEFT", "BindRIGHT", "BindHANDBRAKE", "BindENGINE", "BindCAMERA", "RestoreKeysButton"};
+  for (int i = 0; i < 8; ++i) place(k, binds[i], kCentre, {150 + float(i / 4) * 250, 130 - float(i % 4) * 72}, {230, 60});
+  place(k, "Message", kBottom, {0, 100}, {1000, 36});
+  place(k, "DoneButton", kBottom, {0, 24}, {200, 64});
+}
+
 void settingsAndQuit(eng::Object* c) {
-  place(c, "SettingPanel", kCentre, {0, 0}, {640, 460});
+  // Raised a little so BACK stays above the bottom banner on wide screens.
+  place(c, "SettingPanel", kCentre, {0, 20}, {700, 520});
   eng::Object* s = at(c, "SettingPanel");
   place(s, "Title", kTop, {0, -28}, {500, 56});
-  place(s, "MusicButton", kCentre, {0, 80}, {300, 72});
-  place(s, "QualityTitle", kCentre, {0, 20}, {500, 30});
+  place(s, "MusicButton", kCentre, {0, 150}, {300, 64});
+  line(s, {"MusicAudioButton", "EffectsAudioButton"}, kCentre, {-160, 70}, {320, 0}, {300, 64});
+  place(s, "QualityTitle", kCentre, {0, 15}, {500, 30});
   line(s, {"QualityLOW", "QualityMEDIUM", "QualityHIGH"}, kCentre, {-190, -40}, {190, 0}, {170, 64});
-  place(s, "BackButton", kBottom, {0, 40}, {200, 64});
+  place(s, "ControlsButton", kCentre, {0, -120}, {300, 64});
+  place(s, "BackButton", kBottom, {0, 30}, {200, 64});
+  controlsCard(at(s, "ControlsCard"));
   dialog(c, "QualityDialog", {720, 300}, {"QualityLOW", "QualityMEDIUM", "QualityHIGH"});
   dialog(c, "QuitPanel", {600, 300}, {"YesButton", "NoButton"});
 }
