@@ -35,12 +35,6 @@ void say(eng::Ref<eng::Text>& t, std::string s) {
   if (auto* text = t.get()) text->text = std::move(s);
 }
 
-std::string upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  return s;
-}
-
 }  // namespace
 
 void SettingsPanel::ToggleMusicAudio() { flip(world().prefs(), keys::IsMusicAuio); }
@@ -102,7 +96,7 @@ void SettingsPanel::lateUpdate() {
   say(hudScaleText, std::to_string(s.hudScale) + " %");
   say(leftHandedLabel, s.leftHanded ? "LEFT-HANDED: ON" : "LEFT-HANDED: OFF");
   for (size_t i = 0; i < bindLabels.size() && i < s.bindings.size(); ++i)
-    say(bindLabels[i], std::string(controls::kActions[i].label) + ": " + (int(i) == waiting_ ? "..." : upper(s.bindings[i])));
+    say(bindLabels[i], std::string(controls::kActions[i].label) + ": " + (int(i) == waiting_ ? "..." : controls::displayName(s.bindings[i])));
 }
 
 }  // namespace content

@@ -45,6 +45,12 @@ int stepPercent(eng::PrefStore& prefs, keys::IntKey key, int lo, int hi, int ste
 
 }  // namespace
 
+std::string displayName(std::string key) {
+  for (char& c : key)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return key;
+}
+
 bool reservedKey(const std::string& name) {
   return name == "back" || name == "up" || name == "down" || name == "left" || name == "right";
 }
@@ -95,16 +101,16 @@ int stepHudScale(eng::PrefStore& prefs, int steps) {
 
 std::string bind(eng::PrefStore& prefs, Action action, const std::string& key) {
   const size_t i = size_t(action);
-  if (reservedKey(key)) return "\"" + key + "\" is kept for menus and the arrows: choose another key";
+  if (reservedKey(key)) return displayName(key) + " is kept for menus and driving: choose another key";
   if (!validKeyName(key)) return "That key cannot be bound: choose another";
   Bindings b = readBindings(prefs, nullptr);
-  std::string message = kActions[i].label + std::string(" is now ") + key;
+  std::string message = kActions[i].label + std::string(" is now ") + displayName(key);
   for (size_t j = 0; j < b.size(); ++j)
     if (j != i && b[j] == key) {
       // Swapped, so no action is left without a key.
       b[j] = b[i];
       prefs.setString(kActions[j].key.name, b[j]);
-      message += "; " + std::string(kActions[j].label) + " moved to " + b[j];
+      message += "; " + std::string(kActions[j].label) + " moved to " + displayName(b[j]);
     }
   prefs.setString(kActions[i].key.name, key);
   return message;

@@ -38,6 +38,8 @@ using Bindings = std::array<std::string, kActionCount>;  // key name per action,
 
 // Keys that keep their meaning whatever is bound: the back key and the arrows.
 bool reservedKey(const std::string& name);
+// A key name as the settings card shows it ("SPACE", "W").
+std::string displayName(std::string key);
 
 struct Settings {
   int sensitivity = keys::SteerSensitivity.absent;  // percent
