@@ -30,6 +30,7 @@ class SettingsPanel : public eng::Component {
   void Rebind(int action);  // waits for the next key
   void RestoreKeys();
 
+  void onDisable() override { HideControls(); }  // the card opens closed again
   void update() override;
   void lateUpdate() override;
 

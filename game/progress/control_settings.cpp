@@ -26,8 +26,12 @@ int boundedInt(const eng::PrefStore& prefs, keys::IntKey key, int lo, int hi, en
   if (!prefs.hasKey(key.name)) return key.absent;
   int v = prefs.getInt(key.name, key.absent);
   if (prefs.hasInt(key.name) && v >= lo && v <= hi) return v;
-  reportOnce(log, std::string("preference ") + key.name + " = " + (prefs.hasInt(key.name) ? std::to_string(v) : "\"" + prefs.getString(key.name) + "\"") +
-                      " is outside " + std::to_string(lo) + ".." + std::to_string(hi) + "; using " + std::to_string(key.absent));
+  std::string line = std::string("preference ") + key.name + " = ";
+  if (prefs.hasInt(key.name)) line += std::to_string(v);
+  else line.append("\"").append(prefs.getString(key.name)).append("\"");
+  line.append(" is outside ").append(std::to_string(lo)).append("..").append(std::to_string(hi));
+  line.append("; using ").append(std::to_string(key.absent));
+  reportOnce(log, line);
   return key.absent;
 }
 

@@ -32,12 +32,12 @@ TEST(KeyBindings, BoundKeysArriveUnderTheirActionsName) {
     sdl.beginFrame(in);
     sdl.handle(e, in);
     EXPECT_TRUE(in.keyDown(std::string("key:") + c.raw)) << c.raw;
-    if (*c.game) EXPECT_TRUE(in.keyHeld(c.game)) << c.raw;
+    EXPECT_EQ(*c.game != 0, in.keyHeld(c.game)) << c.raw;
     EXPECT_EQ(in.keysDown().size(), *c.game ? 2u : 1u) << c.raw;
     e.type = SDL_KEYUP;
     sdl.beginFrame(in);
     sdl.handle(e, in);
-    if (*c.game) EXPECT_FALSE(in.keyHeld(c.game)) << c.raw;
+    EXPECT_FALSE(in.keyHeld(c.game)) << c.raw;
     EXPECT_FALSE(in.keyHeld(std::string("key:") + c.raw)) << c.raw;
   }
 }
