@@ -5,6 +5,7 @@
 #include "content/menu/store_badge.h"
 #include "content/menu/yard_orbit.h"
 #include "content/menu/menu_scene.h"
+#include "content/menu/settings_panel.h"
 #include "content/menu/settings_readout.h"
 #include "engine/core/world.h"
 #include "game/menu/LevelScroller.h"
@@ -36,6 +37,7 @@ void installMenu(eng::World& world, const Settings& settings) {
   (void)eng::typeOf<Typewriter>();
   (void)eng::typeOf<EnableButtons>();
   (void)eng::typeOf<SettingsReadout>();
+  (void)eng::typeOf<SettingsPanel>();
   (void)eng::typeOf<LevelStars>();
   (void)eng::typeOf<YardOrbit>();
   (void)eng::typeOf<StoreBadge>();

@@ -17,6 +17,7 @@
 #include "game/presentation/RotateObject.h"
 #include "game/presentation/look_adjusters.h"
 #include "game/presentation/um_EnvirementManager.h"
+#include "content/presentation/driving_layout.h"
 #include "game/progress/AudioController.h"
 #include "game/progress/QualitySelector.h"
 
@@ -33,6 +34,7 @@ void installPresentation(eng::World& world, const Settings& settings) {
   (void)eng::typeOf<art::TruckWheels>();
   (void)eng::typeOf<art::Beacon>();
   (void)eng::typeOf<TouchDriveControls>();
+  (void)eng::typeOf<DrivingLayout>();
   (void)eng::typeOf<QualitySelector>();
   (void)eng::typeOf<AudioController>();
   (void)eng::typeOf<Rotate>();

@@ -6,6 +6,7 @@
 
 #include "app/scenario/designator.h"
 #include "app/scenario/runner.h"
+#include "engine/audio/audio.h"
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/ui/widgets.h"
@@ -30,7 +31,7 @@ std::optional<bool> boolArg(const Token& t, std::string& err) {
   return v;
 }
 
-// expect active|interactable D true|false: the object at D, then the check on it.
+// expect active|interactable|muted D true|false: the object at D, then the check on it.
 Checked objectFlag(const Args& a, const char* what,
                    std::function<Outcome(eng::Object&, bool, const std::string& expected)> test) {
   std::string err;
@@ -57,6 +58,16 @@ Checked interactable(const Args& a) {
     eng::Button* b = eng::firstButton(&o);
     if (!b) return want(expected, "no UI button there");
     if (b->interactable != v) return want(expected, boolText(b->interactable));
+    return Outcome::ok();
+  });
+}
+
+// expect muted D true|false: the mute flag of the audio source on D.
+Checked muted(const Args& a) {
+  return objectFlag(a, "muted", [](eng::Object& o, bool v, const std::string& expected) {
+    auto* s = o.get<eng::AudioSource>();
+    if (!s) return want(expected, "no audio source there");
+    if (s->mute != v) return want(expected, boolText(s->mute));
     return Outcome::ok();
   });
 }
@@ -220,6 +231,7 @@ Checked appFlag(const Args& a, const char* what, bool (*read)(eng::World&)) {
 void registerExpectCommands() {
   Runner::add({"expect active", 2, 2, "expect active D true|false", true, active});
   Runner::add({"expect interactable", 2, 2, "expect interactable D true|false", true, interactable});
+  Runner::add({"expect muted", 2, 2, "expect muted D true|false", true, muted});
   Runner::add({"expect text", 2, 2, "expect text D \"TEXT\"", true, text});
   Runner::add({"expect pref-int", 2, 2, "expect pref-int KEY VALUE|absent", true, prefInt});
   Runner::add({"expect pref-str", 2, 2, "expect pref-str KEY \"VALUE\"|absent", true, prefStr});

@@ -1,6 +1,7 @@
 // drive THROTTLE STEER SECONDS: holds the player truck's controls while frames run.
 // drive-held THROTTLE STEER SECONDS: the same through the ramp of keys and on-screen
-// buttons, and prints how far the truck turned and at what speed.
+// buttons (under the player's stored steering sensitivity), and prints how far the truck
+// turned and at what speed.
 // place D1 at D2: puts D1 on D2's position and rotation, at rest.
 #include <cmath>
 
@@ -8,11 +9,10 @@
 #include "app/scenario/runner.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
-#include "platform/vehicle/steer_ramp.h"
 #include "engine/core/math.h"
+#include "game/progress/control_settings.h"
 #include "platform/vehicle/steer_ramp.h"
 #include "platform/vehicle/truck_controller.h"
-#include "engine/core/math.h"
 
 namespace scenario {
 namespace {
@@ -69,12 +69,13 @@ Outcome holdControls(Runner& r, const Held& h, bool ramped, bool report) {
   if (!ctl) return Outcome::error("no TruckController on " + eng::objectPath(truck));
   eng::Ref<platform::TruckController> held(ctl);
   platform::SteerRamp ramp;
+  const float sensitivity = controls::read(r.world().prefs(), &r.world().log()).steerFactor();
   const float startKmh = ctl->speedKmh(), startHeading = headingDeg(*truck);
   float turned = 0, last = startHeading;
   r.frames(h.frames, [&](long) {
     auto* c = held.get();
     if (!c) return;
-    float s = ramped ? ramp.step(h.steer, c->speedKmh(), kFrameStep) : h.steer;
+    float s = ramped ? ramp.step(h.steer, c->speedKmh(), kFrameStep, sensitivity) : h.steer;
     apply(*c, h.throttle, s);
     float hd = headingDeg(c->object());
     turned += std::remainder(hd - last, 360.0f);
@@ -83,7 +84,7 @@ Outcome holdControls(Runner& r, const Held& h, bool ramped, bool report) {
   if (auto* c = held.get()) apply(*c, 0, 0);
   if (report)
     r.out() << (ramped ? "drive-held: turned " : "drive-held raw: turned ") << std::lround(std::fabs(turned)) << " degrees in "
-            << h.seconds << " s from " << std::lround(startKmh) << " km/h\n";
+            << h.seconds << " s from " << std::lround(startKmh) << " km/h" << (ramped && sensitivity != 1.0f ? " at sensitivity " + std::to_string(std::lround(sensitivity * 100)) + " %" : "") << "\n";
   return Outcome::ok();
 }
 

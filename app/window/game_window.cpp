@@ -21,6 +21,7 @@
 #include "app/window/replay_window.h"
 #include "app/window/sdl_audio.h"
 #include "app/window/sdl_input.h"
+#include "game/progress/control_settings.h"
 #include "app/window/ui_renderer.h"
 #include "content/art/sounds.h"
 #include "engine/audio/audio.h"
@@ -139,6 +140,7 @@ bool GameWindow::pumpEvents(eng::World& w) {
   SDL_GL_GetDrawableSize(impl_->window, &pixW_, &pixH_);
   impl_->input.setSizes(winW, winH, pixW_, pixH_);
   if (impl_->uiInput) impl_->uiInput->setScreen({float(pixW_), float(pixH_)});
+  impl_->input.setBindings(controls::readBindings(w.prefs(), &w.log()));
   impl_->input.beginFrame(w.input());
   bool open = true;
   SDL_Event e;

@@ -1,6 +1,7 @@
 #include "app/window/player_driver.h"
 
 #include "engine/core/world.h"
+#include "game/progress/control_settings.h"
 #include "platform/vehicle/truck_controller.h"
 
 namespace app {
@@ -21,8 +22,9 @@ void PlayerDriver::apply(eng::World& w, const GamepadState& pad) {
   bool gas = c.throttle > 0;
   if (gas && !wasGas_ && truck->engineState() == platform::EngineState::Stopped) truck->toggleEngine();
   wasGas_ = gas;
-  float keys = ramp_.step(right - left, truck->speedKmh(), w.time().unscaledDeltaTime);
-  c.steer = std::clamp(keys + pad.steer, -1.0f, 1.0f);
+  const float sensitivity = controls::read(w.prefs(), &w.log()).steerFactor();
+  float keys = ramp_.step(right - left, truck->speedKmh(), w.time().unscaledDeltaTime, sensitivity);
+  c.steer = std::clamp(keys + platform::SteerRamp::scaled(pad.steer, sensitivity), -1.0f, 1.0f);
   c.handbrake = hand;
   bool driving = c.throttle != 0 || c.steer != 0 || hand || right - left != 0;
   if (driving || wasDriving_) {

@@ -1,5 +1,6 @@
 // Keyboard and gamepad into the player's truck: arrows or WASD drive, space is the
-// handbrake, E starts or stops the engine. Writes the controls only while a key or the
+// handbrake, E starts or stops the engine (the letters as the player bound them, see
+// SdlInput); steering follows the stored sensitivity. Writes the controls only while a key or the
 // pad is in use (and once more when they are let go), so on-screen pedals keep working.
 // The keys steer through a ramp (a stick is analog and steers as it is held); gas with
 // the engine off starts the engine.

@@ -45,6 +45,25 @@ const char* gamepadKey(int button) {
   }
 }
 
+std::string boundKeyName(const std::string& key, const controls::Bindings& bindings) {
+  for (size_t i = 0; i < bindings.size(); ++i)
+    if (bindings[i] == key) return controls::kActions[i].defaultKey;
+  for (const auto& a : controls::kActions)
+    if (key == a.defaultKey) return "";  // its action is on another key now
+  return key;
+}
+
+void SdlInput::key(const std::string& name, bool down, eng::Input& in) {
+  std::string game = boundKeyName(name, bindings_), raw = "key:" + name;
+  if (down) {
+    in.pressKey(raw);
+    if (!game.empty()) in.pressKey(game);
+  } else {
+    in.releaseKey(raw);
+    if (!game.empty()) in.releaseKey(game);
+  }
+}
+
 void SdlInput::openAnyController() {
   for (int i = 0; !controller_ && i < SDL_NumJoysticks(); ++i)
     if (SDL_IsGameController(i)) controller_ = SDL_GameControllerOpen(i);
@@ -91,10 +110,10 @@ void SdlInput::beginFrame(eng::Input& in) {
 bool SdlInput::handle(const SDL_Event& e, eng::Input& in) {
   switch (e.type) {
     case SDL_KEYDOWN:
-      if (!e.key.repeat) in.pressKey(keyName(e.key.keysym.sym));
+      if (!e.key.repeat) key(keyName(e.key.keysym.sym), true, in);
       return true;
     case SDL_KEYUP:
-      in.releaseKey(keyName(e.key.keysym.sym));
+      key(keyName(e.key.keysym.sym), false, in);
       return true;
     case SDL_MOUSEMOTION: {
       if (e.motion.which == SDL_TOUCH_MOUSEID) return true;

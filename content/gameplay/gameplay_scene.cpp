@@ -10,6 +10,7 @@
 #include "game/play/LevelTimer.h"
 #include "game/play/Manager.h"
 #include "game/play/um_LevelManager.h"
+#include "game/progress/AudioController.h"
 
 namespace content {
 
@@ -24,6 +25,7 @@ void buildGameplayScene(eng::World& w) {
   auto& music = gc.add<eng::AudioSource>();
   music.loop = true;
   m.PlayAudio = &music;
+  gc.add<AudioController>().BackGroundMusic = &music;
   m.MusicGroup = art::musicTracks();
   m.storePageUrl = menuLinks().appStore + "/store/apps/details?id=";  // one setting for every scene
 

@@ -4,6 +4,7 @@
 
 #include "content/gameplay/gameplay_parts.h"
 #include "content/gameplay/hud_readout.h"
+#include "content/presentation/driving_layout.h"
 #include "content/gameplay/result_readout.h"
 #include "content/presentation/touch_controls.h"
 #include "content/presentation/truck_camera.h"
@@ -98,12 +99,12 @@ eng::Button& holdButton(eng::World& w, const char* name, eng::Object& parent, co
 
 // The on-screen controls of the three steering modes (pedals always; left and right
 // buttons, or the wheel). Thumb zones: steering bottom-left, pedals bottom-right, with
-// the engine and the speed above the pedals; the truck and the road stay clear between.
-void buildDrivingControls(eng::World& w, eng::Object& hud) {
+// the engine above the brake and the speed between the thumbs; the road stays clear.
+eng::Object& buildDrivingControls(eng::World& w, eng::Object& hud) {
   eng::Object& controls = w.create("DrivingControls", &hud);
   controls.add<eng::RectTransform>().stretch();
   auto& drive = controls.add<TouchDriveControls>();
-  drive.gas = &holdButton(w, "GasPedal", controls, "GAS", {1, 0}, {-40, 40}, {150, 220}, 0x2f9e55d0);
+  drive.gas = &holdButton(w, "GasPedal", controls, "GAS", {1, 0}, {-40, 40}, {150, 180}, 0x2f9e55d0);
   drive.brake = &holdButton(w, "BrakePedal", controls, "BRAKE", {1, 0}, {-215, 40}, {150, 150}, 0xb8453bd0);
   eng::Object& steer = w.create("SteerButtons", &controls);
   steer.add<eng::RectTransform>().stretch();
@@ -120,6 +121,7 @@ void buildDrivingControls(eng::World& w, eng::Object& hud) {
   wheel.setActive(false);
   drive.wheel = &wheel;
   drive.wheelKnob = &knob;
+  return controls;
 }
 
 // The driving HUD. The top-left corner is the level banner's; the top centre and the top
@@ -141,16 +143,26 @@ void buildHud(Ui& ui, eng::Object& canvas, Manager& m, LevelTimer& timer) {
   ui_kit::icon(w, "Icon", &camera, "icon_camera");
   m.EngineOnOff = {sprite("engine_on", 0x3fbf5fff), sprite("engine_off", 0xbf3f3fff)};
   eng::Button& engine = ui.button("EngineButton", hud, "ENGINE ON", "EngineStartStop");
-  corner(engine, {1, 0}, {-385, 40}, {180, finger});
+  // Above the brake, clear of the steering at any HUD size; tall enough to stay a finger
+  // wide at the smallest HUD scale.
+  corner(engine, {1, 0}, {-255, 200}, {180, finger * 1.25f});
   engine.object().get<eng::Image>()->sprite = m.EngineOnOff[0];
   m.EngineButton = &engine;
-  eng::Text& speed = ui.text("SpeedText", hud, "0 km/h", look::kHeading, {1, 0}, {150, 56});
-  speed.object().get<eng::RectTransform>()->anchoredPosition = {-215, 200};
+  // The speed reads in the bottom middle, between the thumbs, like a dashboard.
+  eng::Text& speed = ui.text("SpeedText", hud, "0 km/h", look::kHeading, {0.5f, 0}, {200, 56});
+  speed.object().get<eng::RectTransform>()->anchoredPosition = {0, 24};
   auto& readout = hud.add<HudReadout>();
   readout.speedText = &speed;
   readout.engineText = engine.object().child(0)->get<eng::Text>();
   corner(ui.button("SteeringButton", hud, "STEERING", "OnClickControl"), {0, 1}, {20, -190}, {200, finger});
-  buildDrivingControls(w, hud);
+  eng::Object& controls = buildDrivingControls(w, hud);
+  // The player's hand and HUD scale move the bottom controls; the top row keeps its place.
+  auto& layout = hud.add<DrivingLayout>();
+  for (const char* name : {"GasPedal", "BrakePedal", "SteeringWheel"}) layout.track(*controls.findChild(name));
+  eng::Object* steer = controls.findChild("SteerButtons");
+  layout.trackPair(*steer->findChild("LeftButton"), *steer->findChild("RightButton"));
+  layout.track(engine.object());
+  layout.track(speed.object());
   m.GamePlayPanel = &hud;
 }
 

@@ -98,14 +98,42 @@ void mainMenu(eng::Object* c) {
        {-424, row1}, {212, 0}, {200, kFinger});
 }
 
+// Left: the two percent settings and the hand; right: the key bindings; the card's
+// message and DONE along the bottom.
+void controlsCard(eng::Object* k) {
+  if (!k) return;
+  // Within the settings card's frame, raised so DONE clears the bottom banner.
+  rect(k)->place(kCentre, {0, 16}, {1060, 600});
+  place(k, "Title", kTop, {0, -28}, {500, 50});
+  // Each stepper is one row: its title, then - value +.
+  auto stepper = [&](const char* title, const char* down, const char* value, const char* up, float y) {
+    place(k, title, kCentre, {-420, y}, {200, 30});
+    place(k, down, kCentre, {-262, y}, {kFinger, kFinger});
+    place(k, value, kCentre, {-160, y}, {100, 50});
+    place(k, up, kCentre, {-58, y}, {kFinger, kFinger});
+  };
+  stepper("SensitivityTitle", "SensitivityDown", "SensitivityValue", "SensitivityUp", 190);
+  stepper("HudScaleTitle", "HudScaleDown", "HudScaleValue", "HudScaleUp", 86);
+  place(k, "LeftHandedButton", kCentre, {-270, -18}, {400, kFinger});
+  place(k, "Message", kCentre, {-270, -90}, {480, 36});
+  place(k, "DoneButton", kCentre, {-270, -160}, {200, kFinger});
+  place(k, "KeysTitle", kCentre, {270, 225}, {460, 30});
+  const char* binds[] = {"BindDRIVE", "BindBRAKE", "BindLEFT", "BindRIGHT", "BindHANDBRAKE", "BindENGINE", "BindCAMERA", "RestoreKeysButton"};
+  for (int i = 0; i < 8; ++i) place(k, binds[i], kCentre, {150 + float(i / 4) * 250, 160 - float(i % 4) * (kFinger + 4)}, {230, kFinger});
+}
+
 void settingsAndQuit(eng::Object* c) {
-  place(c, "SettingPanel", kCentre, {0, 0}, {640, 480});
+  // Raised a little so BACK stays above the bottom banner on wide screens.
+  place(c, "SettingPanel", kCentre, {0, 20}, {720, 600});
   eng::Object* s = at(c, "SettingPanel");
   place(s, "Title", kTop, {0, -24}, {500, 56});
-  place(s, "MusicButton", kBottom, {0, 288}, {300, kFinger});
-  place(s, "QualityTitle", kBottom, {0, 248}, {500, 30});
-  line(s, {"QualityLOW", "QualityMEDIUM", "QualityHIGH"}, kBottom, {-190, 140}, {190, 0}, {170, kFinger});
-  place(s, "BackButton", kBottom, {0, 28}, {200, kFinger});
+  place(s, "MusicButton", kCentre, {0, 190}, {300, kFinger});
+  line(s, {"MusicAudioButton", "EffectsAudioButton"}, kCentre, {-160, 84}, {320, 0}, {300, kFinger});
+  place(s, "QualityTitle", kCentre, {0, 20}, {500, 30});
+  line(s, {"QualityLOW", "QualityMEDIUM", "QualityHIGH"}, kCentre, {-200, -46}, {200, 0}, {180, kFinger});
+  place(s, "ControlsButton", kBottom, {-160, 72}, {280, kFinger});
+  place(s, "BackButton", kBottom, {160, 72}, {280, kFinger});
+  controlsCard(at(s, "ControlsCard"));
   dialog(c, "QualityDialog", {720, 300}, {"QualityLOW", "QualityMEDIUM", "QualityHIGH"});
   dialog(c, "QuitPanel", {600, 300}, {"YesButton", "NoButton"});
 }

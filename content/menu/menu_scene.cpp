@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "game/menu/MenuScene.h"
 #include "game/menu/SelectLevel.h"
+#include "game/progress/AudioController.h"
 #include "game/store/StoreManager.h"
 
 namespace content {
@@ -19,6 +20,8 @@ void buildMenuScene(eng::World& w) {
 
   buildMenuUi(w, controller, menu, levels, store);  // first: it adds the quality selector
   buildShowroom(w, menu, store);
+  // The menu has no music of its own: the muting component rules its effects only.
+  controller.add<AudioController>();
   ensurePopupService(w);
 }
 

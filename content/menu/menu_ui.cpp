@@ -4,6 +4,7 @@
 #include "content/menu/level_stars.h"
 #include "content/menu/lock_icon.h"
 #include "content/menu/menu_settings.h"
+#include "content/menu/settings_panel.h"
 #include "content/menu/settings_readout.h"
 #include "content/menu/store_badge.h"
 #include "content/ui_kit.h"
@@ -12,6 +13,7 @@
 #include "game/menu/SelectLevel.h"
 #include "game/presentation/CameraDragger.h"
 #include "game/progress/QualitySelector.h"
+#include "game/progress/control_settings.h"
 #include "game/store/BuyCoins.h"
 #include "game/store/StoreManager.h"
 #include "game/store/offers.h"
@@ -76,6 +78,41 @@ void mainMenu(Ctx& c, eng::Object& canvas) {
   c.menuButton("QuitButton", p, "QUIT", "ShowQuit");
 }
 
+// The music and effects switches, and the controls card opened from the settings card.
+void settingsControls(Ctx& c, eng::Object& p) {
+  auto& panel = p.add<SettingsPanel>();
+  auto own = [&](eng::Object& parent, const std::string& name, const std::string& label, const std::string& method,
+                 eng::Value arg = {}) -> eng::Button& {
+    return button(c.w, name, &parent, label, &p, "SettingsPanel", method, std::move(arg));
+  };
+  auto labelOf = [](eng::Button& b) { return b.object().child(0)->get<eng::Text>(); };
+  panel.musicLabel = labelOf(own(p, "MusicAudioButton", "MUSIC", "ToggleMusicAudio"));
+  panel.effectsLabel = labelOf(own(p, "EffectsAudioButton", "EFFECTS", "ToggleEffectsAudio"));
+  own(p, "ControlsButton", "CONTROLS", "ShowControls");
+
+  eng::Object& card = ui_kit::card(c.w, "ControlsCard", &p, false);
+  panel.controlsCard = &card;
+  text(c.w, "Title", &card, "CONTROLS", 36);
+  text(c.w, "SensitivityTitle", &card, "STEERING SENSITIVITY", look::kSmall).color = look::kTextDim;
+  own(card, "SensitivityDown", "-", "SensitivityDown");
+  panel.sensitivityText = &text(c.w, "SensitivityValue", &card, "100 %");
+  own(card, "SensitivityUp", "+", "SensitivityUp");
+  text(c.w, "HudScaleTitle", &card, "DRIVING CONTROLS SIZE", look::kSmall).color = look::kTextDim;
+  own(card, "HudScaleDown", "-", "HudScaleDown");
+  panel.hudScaleText = &text(c.w, "HudScaleValue", &card, "100 %");
+  own(card, "HudScaleUp", "+", "HudScaleUp");
+  panel.leftHandedLabel = labelOf(own(card, "LeftHandedButton", "LEFT-HANDED", "ToggleLeftHanded"));
+  text(c.w, "KeysTitle", &card, "KEYS (CLICK, THEN PRESS A KEY)", look::kSmall).color = look::kTextDim;
+  for (int i = 0; i < controls::kActionCount; ++i) {
+    eng::Button& b = own(card, std::string("Bind") + controls::kActions[size_t(i)].label, controls::kActions[size_t(i)].label, "Rebind", i);
+    labelOf(b)->fontSize = look::kSmall;
+    panel.bindLabels.push_back(labelOf(b));
+  }
+  labelOf(own(card, "RestoreKeysButton", "DEFAULT KEYS", "RestoreKeys"))->fontSize = look::kSmall;
+  panel.message = &text(c.w, "Message", &card, "", look::kSmall);
+  own(card, "DoneButton", "DONE", "HideControls").object().get<eng::Image>()->color = look::kPrimary;
+}
+
 void settings(Ctx& c, eng::Object& canvas) {
   eng::Object& p = card(c.w, "SettingPanel", &canvas, false);
   c.menu.SettingPanel = &p;
@@ -96,6 +133,7 @@ void settings(Ctx& c, eng::Object& canvas) {
     readout.qualityButtons.push_back(b.object().get<eng::Image>());
     readout.qualityLevels.push_back(q);
   }
+  settingsControls(c, p);
   c.menuButton("BackButton", p, "BACK", "ShowMenu");
 
   // Offered once, on the first run; choosing a level closes it.

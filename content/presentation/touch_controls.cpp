@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_input.h"
+#include "game/progress/control_settings.h"
 #include "platform/vehicle/truck_controller.h"
 
 void TouchDriveControls::reflect(eng::TypeBuilder<TouchDriveControls>& t) {
@@ -89,15 +90,16 @@ void TouchDriveControls::update() {
   if (gasDown && !wasGas_ && truck->engineState() == platform::EngineState::Stopped) truck->toggleEngine();
   wasGas_ = gasDown;
   float pressed = held(right) - held(left);
+  const float sensitivity = controls::read(world().prefs(), &world().log()).steerFactor();
   float steer = mode == platform::SteeringMode::Wheel
-                    ? wheelAngle / kWheelLimit
-                    : ramp_.step(pressed, truck->speedKmh(), world().time().unscaledDeltaTime);
+                    ? platform::SteerRamp::scaled(wheelAngle / kWheelLimit, sensitivity)
+                    : ramp_.step(pressed, truck->speedKmh(), world().time().unscaledDeltaTime, sensitivity);
   c.steer = steer;
   bool driving = c.throttle != 0 || steer != 0 || pressed != 0 || wheelFinger_ >= 0;
   // Only while a control is in use, so the keys and a gamepad still drive.
   if (driving || wasDriving_) {
     truck->setControls(c);
-    if (mode == platform::SteeringMode::Wheel) truck->setWheelAngle(wheelAngle);
+    if (mode == platform::SteeringMode::Wheel) truck->setWheelAngle(steer * kWheelLimit);
   }
   wasDriving_ = driving;
 }

@@ -29,12 +29,27 @@ inline constexpr IntKey Music{"music", 0};                 // 0 sound on, 1 all 
 inline constexpr IntKey Index{"Index", 0};                 // music rotation
 inline constexpr IntKey QualityLevel{"qualityLevel", 4};
 inline constexpr IntKey FirstQuality{"FirstQuality", 0};   // presence = dialog shown
-inline constexpr IntKey IsMusicAuio{"IsMusicAuio", 0};
-inline constexpr IntKey IsSoundAuio{"IsSoundAuio", 0};
+inline constexpr IntKey IsMusicAuio{"IsMusicAuio", 0};  // 1 = the scene's music audible
+inline constexpr IntKey IsSoundAuio{"IsSoundAuio", 0};  // 1 = every other source audible
 inline constexpr IntKey Earning{"earning", 0};
 // Desktop window only: the frame-rate cap, 0 auto (the display's rate where vsync is not
 // in effect), -1 off, or 30, 60, 120. Written by --fps-cap, read by the window loop.
 inline constexpr IntKey FpsCap{"FpsCap", 0};
+
+// Controls that fit the player (settings card). A stored value out of range reads as the
+// default (game/progress/control_settings.h).
+inline constexpr IntKey SteerSensitivity{"SteerSensitivity", 100};  // percent, 50..150
+inline constexpr IntKey LeftHanded{"LeftHanded", 0};                // 1 = pedals left, steering right
+inline constexpr IntKey HudScale{"HudScale", 100};                  // percent of the driving controls, 80..130
+// Keyboard bindings: a key name (lower case, as the window reports it) per action; absent =
+// the default key. Arrows and Esc stay fixed.
+inline constexpr StrKey KeyDrive{"KeyDrive"};          // default "w"
+inline constexpr StrKey KeyBrake{"KeyBrake"};          // default "s"
+inline constexpr StrKey KeyLeft{"KeyLeft"};            // default "a"
+inline constexpr StrKey KeyRight{"KeyRight"};          // default "d"
+inline constexpr StrKey KeyHandbrake{"KeyHandbrake"};  // default "space"
+inline constexpr StrKey KeyEngine{"KeyEngine"};        // default "e"
+inline constexpr StrKey KeyCamera{"KeyCamera"};        // default "c"
 
 inline constexpr StrKey LockWinter{"lockwinter"};  // "FalsButton" = winter open
 inline constexpr StrKey AllLevels{"AllLevels"};

@@ -183,9 +183,12 @@ Problem checkWorld(eng::World& w, bool bannerTopLeft, bool bannerInScene) {
   return out;
 }
 
-Problem checkScene(int scene, bool bannerTopLeft, bool bannerInScene) {
+using Prefs = std::vector<std::pair<const char*, int>>;
+
+Problem checkScene(int scene, bool bannerTopLeft, bool bannerInScene, const Prefs& prefs = {}) {
   eng::World w;
   w.setPrefs(std::make_unique<eng::PrefStore>());
+  for (auto [key, value] : prefs) w.prefs().setInt(key, value);
   content::installGame(w, content::Settings{});
   SelectLevel::CurrentLevel = 2;
   w.loadSceneNow(scene);
@@ -211,6 +214,20 @@ TEST(LayoutCheck, EveryPanelOfEverySceneFitsAtEveryWindowSize) {
     Problem p = checkScene(c.scene, c.bannerTopLeft, c.bannerInScene);
     EXPECT_TRUE(p.lines.empty()) << "scene " << c.scene << ":\n" << join(p);
     EXPECT_GE(p.panels, c.leastPanels) << "scene " << c.scene << ": " << p.buttons << " buttons";
+  }
+}
+
+// The driving controls at the ends of the HUD scale, for either hand.
+TEST(LayoutCheck, DrivingHudFitsAtEveryScaleAndHand) {
+  const Prefs cases[] = {{{"HudScale", 80}},
+                         {{"HudScale", 130}},
+                         {{"HudScale", 80}, {"LeftHanded", 1}},
+                         {{"HudScale", 130}, {"LeftHanded", 1}}};
+  for (const Prefs& prefs : cases) {
+    Problem p = checkScene(2, true, true, prefs);
+    std::string what;
+    for (auto [k, v] : prefs) what += std::string(k) + "=" + std::to_string(v) + " ";
+    EXPECT_TRUE(p.lines.empty()) << what << ":\n" << join(p);
   }
 }
 
