@@ -11,6 +11,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/widgets.h"
+#include "game/ads/RectangleBanner.h"
 #include "game/menu/SelectLevel.h"
 #include "game/play/LevelBriefing.h"
 #include "game/play/LevelTimer.h"
@@ -178,6 +179,9 @@ void buildUi(eng::World& w, eng::Object& controller, Manager& m, LevelTimer& tim
   ui_kit::withIcon(w, ui.button("HomeButton", pause, "HOME", "OnClickHome"), "icon_home");
   row(pause);
   m.PausePanel = &pause;
+  // The pause and result cards carry the large banner (bottom-left, below the card's
+  // buttons) for as long as they show.
+  pause.add<RectangleBanner>();
 
   eng::Object& video = ui.panel("WatchVideoPanel", &canvas, false);
   ui.text("Title", video, "Watch a video for " + std::to_string(offers::kVideoReward2) + " coins?");
@@ -212,6 +216,7 @@ void buildUi(eng::World& w, eng::Object& controller, Manager& m, LevelTimer& tim
   ui.button("UnlockLevelsButton", complete, "UNLOCK ALL LEVELS", "UnLockAllLevels");
   row(complete);
   m.levelCompletePanel = &complete;
+  complete.add<RectangleBanner>();
 
   // The first child is the respawn button.
   eng::Object& failed = ui.panel("LevelFailedPanel", &canvas, false);
@@ -222,6 +227,7 @@ void buildUi(eng::World& w, eng::Object& controller, Manager& m, LevelTimer& tim
   ui_kit::withIcon(w, ui.button("HomeButton", failed, "HOME", "OnClickHome"), "icon_home");
   row(failed);
   m.levelFailedPanel = &failed;
+  failed.add<RectangleBanner>();
 
   eng::Object& timeEnd = ui.panel("TimeEndPanel", &canvas, false);
   ui.text("Title", timeEnd, "LEVEL FAILED", look::kTitle);
@@ -230,6 +236,7 @@ void buildUi(eng::World& w, eng::Object& controller, Manager& m, LevelTimer& tim
   ui_kit::withIcon(w, ui.button("HomeButton", timeEnd, "HOME", "OnClickHome"), "icon_home");
   row(timeEnd);
   m.levelFailedPanelForTimeEnd = &timeEnd;
+  timeEnd.add<RectangleBanner>();
 
   eng::Object& loading = ui.screen("LoadingPanel", &canvas, false);
   ui.text("Title", loading, "LOADING...", 36, {0.5f, 0.5f}, {600, 80});

@@ -171,7 +171,9 @@ void overlays(eng::Object* c) {
   stretch(c, "LoadingPanel");
   place(at(c, "LoadingPanel"), "LoadingText", kCentre, {0, 0}, {600, 80});
 
-  place(c, "ShopPanel", kCentre, {0, 0}, {720, 500});  // clear of the bottom banner
+  // The shop and the coin packs carry the large bottom-left banner: their cards sit a
+  // little high so their bottom buttons stay above it on wide screens too.
+  place(c, "ShopPanel", kCentre, {0, 30}, {720, 480});
   eng::Object* shop = at(c, "ShopPanel");
   line(shop, {"FirstTwoTrucks", "LastTwoTrucks", "SummerMode", "WinterMode"}, kTop, {0, -60}, {0, -80}, {480, 64});
   place(shop, "CloseButton", kBottom, {0, 36}, {200, 64});
@@ -181,7 +183,7 @@ void overlays(eng::Object* c) {
   dialog(c, "ConfirmTrucks", {640, 300}, {"YesButton", "NoButton"});
   dialog(c, "ConfirmLevels", {640, 300}, {"YesButton", "NoButton"});
 
-  place(c, "PurchasePanel", kCentre, {0, 0}, {860, 520});
+  place(c, "PurchasePanel", kCentre, {0, 30}, {860, 500});
   eng::Object* packs = at(c, "PurchasePanel");
   place(packs, "Title", kTop, {0, -40}, {760, 50});
   line(packs, {"Pack0", "Pack1", "Pack2"}, kCentre, {-270, 60}, {270, 0}, {240, 170});

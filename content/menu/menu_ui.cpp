@@ -8,6 +8,8 @@
 #include "content/menu/store_badge.h"
 #include "content/ui_kit.h"
 #include "engine/ui/rect_transform.h"
+#include "game/ads/DisplayNative.h"
+#include "game/ads/RectangleBanner.h"
 #include "game/menu/MenuScene.h"
 #include "game/menu/SelectLevel.h"
 #include "game/presentation/CameraDragger.h"
@@ -265,6 +267,7 @@ void overlays(Ctx& c, eng::Object& canvas) {
 
   eng::Object& shop = card(c.w, "ShopPanel", &canvas, false);
   c.menu.ShopPanel = &shop;
+  shop.add<RectangleBanner>();
   c.storeButton("FirstTwoTrucks", shop, "TRUCKS 1 + 2  " + offers::priceText(offers::Offer::FirstTwoTrucks), "UnLock1st2Trucks");
   c.storeButton("LastTwoTrucks", shop, "TRUCKS 3 + 4  " + offers::priceText(offers::Offer::LastTwoTrucks), "UnLocklast2Trucks");
   c.storeButton("SummerMode", shop, "SUMMER LEVELS " + offers::priceText(offers::Offer::SummerMode), "UnLockSummerMode");
@@ -286,6 +289,7 @@ void overlays(Ctx& c, eng::Object& canvas) {
   c.menu.PurchasePanel = &packs;
   text(c.w, "Title", &packs, "COIN PACKS FOR VIDEOS", look::kHeading);
   auto& coinsPanel = packs.add<BuyCoins>();
+  packs.add<DisplayNative>();  // the large banner shows under the packs while they are offered
   for (size_t i = 0; i < kCoinPacks.size(); ++i) {
     coinsPanel.videoPrice.push_back(kCoinPacks[i].videos);
     coinsPanel.reward.push_back(kCoinPacks[i].coins);
