@@ -99,12 +99,17 @@ void settingsAndQuit(eng::Object* c) {
   dialog(c, "QuitPanel", {600, 300}, {"YesButton", "NoButton"});
 }
 
-void levelButtons(eng::Object* list) {
+// The buttons' own places are their page's (content/menu/level_page.h).
+void levelButtons(eng::Object* mode, eng::Object* list) {
   if (auto* r = rect(list)) r->stretch(0, 120, 0, 120);
+  for (const char* page : {"Page1", "Page2", "Page3"}) {
+    stretch(mode, page);
+    place(at(mode, page), "PageText", kCentre, {0, -130}, {300, 30});
+  }
+  place(mode, "PreviousPage", kCentre, {-510, 30}, {70, 150});
+  place(mode, "NextPage", kCentre, {510, 30}, {70, 150});
   for (size_t i = 0; i < list->childCount(); ++i) {
     eng::Object* b = list->child(i);
-    float col = float(i % 5), row = float(i / 5);
-    rect(b)->place(kCentre, {(col - 2) * 190, (1 - row) * 140 + 55}, {150, 110});
     stretch(b, "Frame");
     if (auto* r = rect(at(b, "Number"))) r->stretch(0, 36, 0, 0);  // above the stars
   }
@@ -128,8 +133,8 @@ void levelSelection(eng::Object* c) {
   place(l, "AllLevelsButton", kTopRight, {-40, -40}, {300, 60});
   stretch(l, "FirstMode");
   stretch(l, "SecondMode");
-  if (eng::Object* list = at(l, "FirstMode/Levels")) levelButtons(list);
-  if (eng::Object* list = at(l, "SecondMode/Levels")) levelButtons(list);
+  for (const char* mode : {"FirstMode", "SecondMode"})
+    if (eng::Object* list = at(l, std::string(mode) + "/Levels")) levelButtons(at(l, mode), list);
   place(l, "LevelsButton", kBottom, {0, 135}, {220, 60});  // above the menu banner
   place(l, "TipsPanel", kCentre, {0, 0}, {600, 260});
   eng::Object* tips = at(l, "TipsPanel");

@@ -1,6 +1,7 @@
 // The menu's 2D panels and the references the controller's components keep to them.
 // Layout (positions, sizes) is the window's business; this file only builds the tree.
 #include "content/menu/menu_scene.h"
+#include "content/menu/level_page.h"
 #include "content/menu/level_stars.h"
 #include "content/menu/lock_icon.h"
 #include "content/menu/menu_settings.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/ads/DisplayNative.h"
 #include "game/ads/RectangleBanner.h"
+#include "game/menu/LevelScroller.h"
 #include "game/menu/MenuScene.h"
 #include "game/menu/SelectLevel.h"
 #include "game/presentation/CameraDragger.h"
@@ -148,6 +150,26 @@ eng::Object& levelButton(Ctx& c, eng::Object& list, int i, int level, const eng:
   return b;
 }
 
+// Three pages of five level buttons with arrows (and swipes) between them.
+void levelPages(Ctx& c, eng::Object& mode, eng::Object& list) {
+  auto& scroller = mode.add<LevelScroller>();
+  mode.add<PageSwipe>();
+  const int pages = SelectLevel::kLevelsPerMode / LevelPage::kPerPage;
+  for (int n = 0; n < pages; ++n) {
+    eng::Object& page = c.w.create("Page" + std::to_string(n + 1), &mode);
+    auto& layout = page.add<LevelPage>();
+    layout.list = &list;
+    layout.first = n * LevelPage::kPerPage;
+    text(c.w, "PageText", &page, "PAGE " + std::to_string(n + 1) + " / " + std::to_string(pages), look::kSmall)
+        .color = look::kTextDim;
+    page.setActive(n == 0);
+    if (n == 0) layout.layOut();  // the list opens on its first page
+    scroller.levels.push_back(&page);
+  }
+  button(c.w, "PreviousPage", &mode, "<", &mode, "LevelScroller", "OnClickPrevious");
+  button(c.w, "NextPage", &mode, ">", &mode, "LevelScroller", "OnClickNext");
+}
+
 void levelSelection(Ctx& c, eng::Object& canvas) {
   eng::Object& p = panel(c.w, "LevelSelectionPanel", &canvas, false);
   c.menu.LevelSelectionPanel = &p;
@@ -193,6 +215,8 @@ void levelSelection(Ctx& c, eng::Object& canvas) {
     levelButton(c, list1, i, i + 1, locked);
     levelButton(c, list2, i, SelectLevel::kFirstWinterLevel + i, locked);
   }
+  levelPages(c, first, list1);
+  levelPages(c, second, list2);
   eng::Button& back = c.levelsButton("LevelsButton", p, "MODES", "OnClickLevelsBack");
   back.object().setActive(false);
   s.levelsButton = &back.object();
