@@ -16,6 +16,7 @@
 #include "game/play/LevelBriefing.h"
 #include "game/play/LevelTimer.h"
 #include "game/play/Manager.h"
+#include "game/ui/text_effects.h"
 #include "game/store/offers.h"
 
 namespace content::gameplay {
@@ -209,6 +210,10 @@ void buildUi(eng::World& w, eng::Object& controller, Manager& m, LevelTimer& tim
     star.object().get<eng::RectTransform>()->place({0.5f, 0.5f}, {float(i - 1) * 70, 0}, {64, 64});
     record.stars.push_back(&star);
   }
+  // The stars won come up one after the other each time the card opens.
+  auto& starsIn = stars.add<EnableButtons>();
+  starsIn.delay = 0.3f;
+  for (auto& star : record.stars) starsIn.buttons.push_back(&star->object());
   record.timeText = &ui.text("TimeText", complete, "", look::kSmall + 2, {0.5f, 0.37f}, {900, 36});
   ui.button("NextButton", complete, "NEXT", "OnClickNext");
   ui_kit::withIcon(w, ui.button("RestartButton", complete, "RESTART", "OnClickRestart"), "icon_restart");
@@ -254,7 +259,8 @@ void buildUi(eng::World& w, eng::Object& controller, Manager& m, LevelTimer& tim
   // (the player's way in), which freezes the countdown while it is read.
   eng::Object& message = ui.panel("LoadingText", &canvas, SelectLevel::CurrentLevel == 1 && !LevelBriefing::opensNextLevel);
   ui.text("Message", message, "Drive to the loading yard, take the cargo and deliver it before the time runs out.",
-          look::kBody, {0.5f, 0.64f}, {kCardSize.x - 80, 200});
+          look::kBody, {0.5f, 0.64f}, {kCardSize.x - 80, 200})
+      .object().add<TyperWriter>().textTimer = 0.03f;
   ui.button("OkButton", message, "OK", "OnClickOK");
   row(message);
   m.LoadingText = &message;
@@ -271,7 +277,17 @@ void buildUi(eng::World& w, eng::Object& controller, Manager& m, LevelTimer& tim
   m.Truckunloading = &unloading;
 
   eng::Object& rate = ui.panel("RateUsPannel", &canvas, false);
-  ui.text("Title", rate, "Enjoying the game? Rate us!");
+  eng::Text& question = ui.text("Title", rate, "Enjoying the game? Rate us!", look::kBody, {0.5f, 0.78f});
+  // The question types itself out, then five stars come up under it.
+  eng::Object& rateStars = w.create("Stars", &rate);
+  rateStars.add<eng::RectTransform>().place({0.5f, 0.55f}, {0, 0}, {340, 64});
+  for (int i = 0; i < 5; ++i)
+    ui_kit::icon(w, "Star" + std::to_string(i + 1), &rateStars, "icon_star", 0xffc83cff)
+        .object().get<eng::RectTransform>()->place({0.5f, 0.5f}, {float(i - 2) * 68, 0}, {60, 60});
+  rateStars.setActive(false);
+  auto& typing = question.object().add<TyperWriter>();
+  typing.textTimer = 0.04f;
+  typing.next = &rateStars;
   ui.button("RateButton", rate, "RATE", "OnClickRateUs");
   ui.button("LaterButton", rate, "LATER", "OnclickLatter");
   row(rate);

@@ -175,6 +175,7 @@ void truckStore(eng::Object* c) {
 void overlays(eng::Object* c) {
   stretch(c, "LoadingPanel");
   place(at(c, "LoadingPanel"), "LoadingText", kCentre, {0, 0}, {600, 80});
+  place(at(c, "LoadingPanel"), "Tip", kCentre, {0, -80}, {900, 40});
 
   // The shop and the coin packs carry the large bottom-left banner: their cards sit a
   // little high so their bottom buttons stay above it on wide screens too.

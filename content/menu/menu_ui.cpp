@@ -19,6 +19,7 @@
 #include "game/store/BuyCoins.h"
 #include "game/store/StoreManager.h"
 #include "game/store/offers.h"
+#include "game/ui/text_effects.h"
 
 namespace content {
 namespace {
@@ -286,6 +287,10 @@ void truckStore(Ctx& c, eng::Object& canvas) {
 void overlays(Ctx& c, eng::Object& canvas) {
   eng::Object& loading = panel(c.w, "LoadingPanel", &canvas, false);
   text(c.w, "LoadingText", &loading, "LOADING...", 36);
+  // A tip types itself out while the level loads.
+  auto& tip = loading.add<Typewriter>();
+  tip.S = {"Drive gently: the load can fall off"};
+  tip.text1 = &text(c.w, "Tip", &loading, "", look::kBody);
   c.menu.LoadingPanel = &loading;
   c.levels.LoadingPanel = &loading;
 
