@@ -11,6 +11,7 @@
 #include "engine/render/render_components.h"
 #include "game/menu/MenuScene.h"
 #include "game/presentation/CamMovement.h"
+#include "game/presentation/Rotate.h"
 #include "game/presentation/RotateObject.h"
 #include "game/presentation/look_adjusters.h"
 #include "game/progress/QualitySelector.h"
@@ -101,6 +102,8 @@ void buildYard(eng::World& w) {
     art::buildTruckVisual(w, t, i + 1);
     t.transform().setPosition({i == 0 ? -15.5f : 15.5f, 0, 6});
     t.transform().setEulerAngles({0, i == 0 ? 200.0f : 160.0f, 0});
+    // On show: each turns slowly in place, and a drag across the menu turns them by hand.
+    t.add<RotateObject>().speed = i == 0 ? 6.0f : -6.0f;
   }
 }
 
@@ -142,9 +145,16 @@ void buildShowroom(eng::World& w, MenuScene& menu, StoreManager& store) {
     eng::Object& model =
         truckModel(w, "Truck" + std::to_string(i), room, int(i) % art::kTruckModels, i == 0 ? store.truckmaterial : nullptr);
     model.add<RotateObject>().speed = 10;  // turns slowly on show; a finger turns it
+    model.setTag("Player");  // the truck on show: what the showcase coin circles
     store.StoreElements.push_back(StoreElement{offer.name, offer.price, &model});
     if (i == 0) store.truck1 = &model;
   }
+
+  // A gold coin circles the truck on show, clear of its ends (the trucks are 8 to 10 m
+  // long, all on the turntable's centre).
+  eng::Object& coin = w.create("ShowcaseCoin", &room);
+  part(w, "Disc", coin, eng::meshes::cylinder(0.6f, 0.12f, 24), colored("showcase_coin", 0xffc83cff), {0, 0.6f, 0});
+  coin.add<Rotate>().distance = 7;
 
   eng::Object& orbit = w.create("Camera-4-Orbit", &room);
   orbit.add<eng::Camera>().depth = 1;
