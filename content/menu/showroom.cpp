@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "content/art/art.h"
+#include "content/art/truck_paint.h"
 #include "content/menu/menu_scene.h"
 #include "content/menu/menu_settings.h"
 #include "content/menu/yard_orbit.h"
@@ -27,20 +28,6 @@ eng::MaterialPtr colored(const std::string& name, uint32_t rgba) {
   return m;
 }
 
-eng::TexturePtr solid(const std::string& name, uint32_t rgba) {
-  auto t = std::make_shared<eng::Texture>();
-  t->name = name;
-  t->width = t->height = 4;
-  t->pixels.resize(4 * 4 * 4);
-  for (size_t i = 0; i < t->pixels.size(); i += 4) {
-    t->pixels[i] = uint8_t(rgba >> 24);
-    t->pixels[i + 1] = uint8_t(rgba >> 16);
-    t->pixels[i + 2] = uint8_t(rgba >> 8);
-    t->pixels[i + 3] = uint8_t(rgba);
-  }
-  return t;
-}
-
 void part(eng::World& w, const std::string& name, eng::Object& parent, eng::MeshPtr mesh, eng::MaterialPtr mat,
           eng::Vec3 at) {
   eng::Object& o = w.create(name, &parent);
@@ -56,13 +43,7 @@ eng::Object& truckModel(eng::World& w, const std::string& name, eng::Object& par
                         const eng::MaterialPtr& body) {
   eng::Object& t = w.create(name, &parent);
   eng::Object& visual = art::buildTruckVisual(w, t, model);
-  if (body) {
-    eng::Object* cab = visual.findChild("Cab");
-    auto* cabRenderer = cab ? cab->get<eng::MeshRenderer>() : nullptr;
-    eng::MaterialPtr paint = cabRenderer ? cabRenderer->material : nullptr;
-    for (auto* r : visual.getAllInChildren<eng::MeshRenderer>(true))
-      if (paint && r->material == paint) r->material = body;
-  }
+  if (body) art::wearBodyMaterial(visual, body);
   t.setActive(false);
   return t;
 }
@@ -137,7 +118,7 @@ void buildShowroom(eng::World& w, MenuScene& menu, StoreManager& store) {
   // Truck 0 can be repainted: its body material takes the chosen paint's texture.
   store.truckmaterial = colored("truck0_body", 0xffffffff);
   for (size_t i = 0; i < kTruckPaints.size(); ++i)
-    store.trucktextures.push_back(solid("truck0_paint" + std::to_string(i), kTruckPaints[i]));
+    store.trucktextures.push_back(art::solidTexture("truck0_paint" + std::to_string(i), kTruckPaints[i]));
   store.truckmaterial->mainTexture = store.trucktextures[0];
 
   for (size_t i = 0; i < kStoreTrucks.size(); ++i) {
