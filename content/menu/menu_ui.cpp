@@ -15,6 +15,7 @@
 #include "game/menu/MenuScene.h"
 #include "game/menu/SelectLevel.h"
 #include "game/presentation/CameraDragger.h"
+#include "game/presentation/look_adjusters.h"
 #include "game/progress/QualitySelector.h"
 #include "game/store/BuyCoins.h"
 #include "game/store/StoreManager.h"
@@ -188,13 +189,17 @@ void levelSelection(Ctx& c, eng::Object& canvas) {
   eng::Button& winterButton = winter.add<eng::Button>();
   winterButton.interactable = false;
   winterButton.addListener(&c.controller, kLevels, "OnClickSecondMode");
-  text(c.w, "LockedLevelsHint", &winter, "Finish summer levels to open more", 16);
+  eng::Object& hint = text(c.w, "LockedLevelsHint", &winter, "Finish summer levels to open more", 16).object();
   text(c.w, "Label", &winter, "WINTER");
   eng::Object& lock = c.w.create("WinterLock", &winter);
   lock.setTag("lockwinter");
   lock.add<eng::Image>().sprite = sprite("lock", 0x000000a0);
   c.storeButton("UnlockButton", lock, "UNLOCK " + offers::priceText(offers::Offer::WinterLock), "UnLockWinterlock");
-  icon(c.w, "LockIcon", &lock, "icon_lock", 0xffc83cff);
+  eng::Image& padlock = icon(c.w, "LockIcon", &lock, "icon_lock", 0xffc83cff);
+  // Once every level is bought the winter button's lock marks go at the next start.
+  auto& marks = winter.add<OffLock>();
+  marks.locked = &padlock.object();
+  marks.unlock = &hint;
   s.WinterMode = &winter;
   s.winterLock = &lock;
   c.store.winterBtn = &c.storeButton("WinterOfferButton", modes, "ALL WINTER LEVELS " + offers::priceText(offers::Offer::WinterMode), "UnLockWinterMode").object();
