@@ -1,6 +1,7 @@
 #include "content/areas.h"
 #include "content/game_setup.h"
 #include "content/menu/level_stars.h"
+#include "content/menu/level_page.h"
 #include "content/menu/lock_icon.h"
 #include "content/menu/store_badge.h"
 #include "content/menu/yard_orbit.h"
@@ -33,6 +34,8 @@ void installMenu(eng::World& world, const Settings& settings) {
   (void)eng::typeOf<CameraDragger>();
   (void)eng::typeOf<GenericPopup>();
   (void)eng::typeOf<LockIcon>();
+  (void)eng::typeOf<LevelPage>();
+  (void)eng::typeOf<PageSwipe>();
   (void)eng::typeOf<TyperWriter>();
   (void)eng::typeOf<Typewriter>();
   (void)eng::typeOf<EnableButtons>();

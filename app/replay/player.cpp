@@ -29,7 +29,7 @@ bool runEvents(eng::World& w, const Frame& f, std::string* why) {
       std::string err;
       eng::Component* c = scenario::findComponent(w, arg.substr(0, dot), &err);
       const eng::MethodInfo* m = c ? c->typeInfo().method(arg.substr(dot + 1)) : nullptr;
-      if (!m || m->arg != eng::ArgKind::None) { *why = "no operation " + arg + " to call"; return false; }
+      if (!m || !m->fits({})) { *why = "no operation " + arg + " to call"; return false; }
       m->call(*c, {});
     }
   }

@@ -141,7 +141,7 @@ Checked call(const Args& a) {
     if (!m) return Outcome::error(type + " has no operation " + method);
     eng::Value v = arg;
     if (m->arg == eng::ArgKind::Float && std::holds_alternative<int>(v)) v = float(std::get<int>(v));
-    if (!eng::valueFits(m->arg, v)) return Outcome::error(type + "." + method + " takes another argument");
+    if (!m->fits(v)) return Outcome::error(type + "." + method + " takes another argument");
     if (noArg) app::replay::noteCall(r.world(), name);  // a recording replays it
     m->call(*c, v);
     return Outcome::ok();

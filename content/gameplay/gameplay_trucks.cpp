@@ -2,6 +2,7 @@
 // and carries the rigid body, the chassis collider and Water; its first child is the
 // cargo holder with one cargo model per slot, all hidden until loaded.
 #include "content/art/art.h"
+#include "content/art/truck_paint.h"
 #include "content/gameplay/gameplay_cutscenes.h"
 #include "content/gameplay/gameplay_parts.h"
 #include "content/gameplay/gameplay_traffic.h"
@@ -16,6 +17,7 @@
 #include "game/menu/SelectLevel.h"
 #include "game/missions/cargo_slots.h"
 #include "game/play/level_rules.h"
+#include "game/presentation/look_adjusters.h"
 #include "game/store/StoreManager.h"
 #include "platform/vehicle/truck_builder.h"
 #include "platform/vehicle/truck_controller.h"
@@ -55,12 +57,18 @@ eng::Object& buildTruck(eng::World& w, int model, eng::Object* parent) {
   passengers.setActive(false);
   buildPassengers(w, passengers, length);
 
-  // Truck 0 wears the paint bought in the store.
-  const int paint = StoreManager::truckcolor;
-  if (model == 0 && paint >= 0 && size_t(paint) < kTruckPaints.size())
-    art::buildTruckVisual(w, truck, model, eng::Color::rgba(kTruckPaints[size_t(paint)]));
-  else
-    art::buildTruckVisual(w, truck, model);
+  // Truck 0 wears the paint bought in the store: its body material takes the chosen
+  // paint's texture when the level starts.
+  eng::Object& visual = art::buildTruckVisual(w, truck, model);
+  if (model == 0) {
+    auto body = std::make_shared<eng::Material>();
+    body->name = "truck0_body";
+    art::wearBodyMaterial(visual, body);
+    auto& paint = truck.add<SetMaterial>();
+    paint.bodymaterial = body;
+    for (size_t i = 0; i < kTruckPaints.size(); ++i)
+      paint.bodytextures.push_back(art::solidTexture("truck0_paint" + std::to_string(i), kTruckPaints[i]));
+  }
 
   truck.add<Water>().passengers = &passengers;
   truck.add<TruckHazardWatch>();

@@ -12,10 +12,12 @@
 #include "engine/core/world.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/widgets.h"
+#include "game/ads/RectangleBanner.h"
 #include "game/menu/SelectLevel.h"
 #include "game/play/LevelBriefing.h"
 #include "game/play/LevelTimer.h"
 #include "game/play/Manager.h"
+#include "game/ui/text_effects.h"
 #include "game/store/offers.h"
 
 namespace content::gameplay {
@@ -191,6 +193,9 @@ void buildUi(eng::World& w, eng::Object& controller, Manager& m, LevelTimer& tim
   ui_kit::withIcon(w, ui.button("HomeButton", pause, "HOME", "OnClickHome"), "icon_home");
   row(pause);
   m.PausePanel = &pause;
+  // The pause and result cards carry the large banner (bottom-left, below the card's
+  // buttons) for as long as they show.
+  pause.add<RectangleBanner>();
 
   eng::Object& video = ui.panel("WatchVideoPanel", &canvas, false);
   ui.text("Title", video, "Watch a video for " + std::to_string(offers::kVideoReward2) + " coins?");
@@ -218,6 +223,10 @@ void buildUi(eng::World& w, eng::Object& controller, Manager& m, LevelTimer& tim
     star.object().get<eng::RectTransform>()->place({0.5f, 0.5f}, {float(i - 1) * 70, 0}, {64, 64});
     record.stars.push_back(&star);
   }
+  // The stars won come up one after the other each time the card opens.
+  auto& starsIn = stars.add<EnableButtons>();
+  starsIn.delay = 0.3f;
+  for (auto& star : record.stars) starsIn.buttons.push_back(&star->object());
   record.timeText = &ui.text("TimeText", complete, "", look::kSmall + 2, {0.5f, 0.37f}, {900, 36});
   ui.button("NextButton", complete, "NEXT", "OnClickNext");
   ui_kit::withIcon(w, ui.button("RestartButton", complete, "RESTART", "OnClickRestart"), "icon_restart");
@@ -225,6 +234,7 @@ void buildUi(eng::World& w, eng::Object& controller, Manager& m, LevelTimer& tim
   ui.button("UnlockLevelsButton", complete, "UNLOCK ALL LEVELS", "UnLockAllLevels");
   row(complete);
   m.levelCompletePanel = &complete;
+  complete.add<RectangleBanner>();
 
   // The first child is the respawn button.
   eng::Object& failed = ui.panel("LevelFailedPanel", &canvas, false);
@@ -235,6 +245,7 @@ void buildUi(eng::World& w, eng::Object& controller, Manager& m, LevelTimer& tim
   ui_kit::withIcon(w, ui.button("HomeButton", failed, "HOME", "OnClickHome"), "icon_home");
   row(failed);
   m.levelFailedPanel = &failed;
+  failed.add<RectangleBanner>();
 
   eng::Object& timeEnd = ui.panel("TimeEndPanel", &canvas, false);
   ui.text("Title", timeEnd, "LEVEL FAILED", look::kTitle);
@@ -243,6 +254,7 @@ void buildUi(eng::World& w, eng::Object& controller, Manager& m, LevelTimer& tim
   ui_kit::withIcon(w, ui.button("HomeButton", timeEnd, "HOME", "OnClickHome"), "icon_home");
   row(timeEnd);
   m.levelFailedPanelForTimeEnd = &timeEnd;
+  timeEnd.add<RectangleBanner>();
 
   eng::Object& loading = ui.screen("LoadingPanel", &canvas, false);
   ui.text("Title", loading, "LOADING...", 36, {0.5f, 0.5f}, {600, 80});
@@ -260,7 +272,8 @@ void buildUi(eng::World& w, eng::Object& controller, Manager& m, LevelTimer& tim
   // (the player's way in), which freezes the countdown while it is read.
   eng::Object& message = ui.panel("LoadingText", &canvas, SelectLevel::CurrentLevel == 1 && !LevelBriefing::opensNextLevel);
   ui.text("Message", message, "Drive to the loading yard, take the cargo and deliver it before the time runs out.",
-          look::kBody, {0.5f, 0.64f}, {kCardSize.x - 80, 200});
+          look::kBody, {0.5f, 0.64f}, {kCardSize.x - 80, 200})
+      .object().add<TyperWriter>().textTimer = 0.03f;
   ui.button("OkButton", message, "OK", "OnClickOK");
   row(message);
   m.LoadingText = &message;
@@ -277,7 +290,17 @@ void buildUi(eng::World& w, eng::Object& controller, Manager& m, LevelTimer& tim
   m.Truckunloading = &unloading;
 
   eng::Object& rate = ui.panel("RateUsPannel", &canvas, false);
-  ui.text("Title", rate, "Enjoying the game? Rate us!");
+  eng::Text& question = ui.text("Title", rate, "Enjoying the game? Rate us!", look::kBody, {0.5f, 0.78f});
+  // The question types itself out, then five stars come up under it.
+  eng::Object& rateStars = w.create("Stars", &rate);
+  rateStars.add<eng::RectTransform>().place({0.5f, 0.55f}, {0, 0}, {340, 64});
+  for (int i = 0; i < 5; ++i)
+    ui_kit::icon(w, "Star" + std::to_string(i + 1), &rateStars, "icon_star", 0xffc83cff)
+        .object().get<eng::RectTransform>()->place({0.5f, 0.5f}, {float(i - 2) * 68, 0}, {60, 60});
+  rateStars.setActive(false);
+  auto& typing = question.object().add<TyperWriter>();
+  typing.textTimer = 0.04f;
+  typing.next = &rateStars;
   ui.button("RateButton", rate, "RATE", "OnClickRateUs");
   ui.button("LaterButton", rate, "LATER", "OnclickLatter");
   row(rate);

@@ -12,6 +12,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 #include "engine/render/mesh_factory.h"
+#include "game/presentation/look_adjusters.h"
 #include "game/menu/SelectLevel.h"
 #include "game/play/level_rules.h"
 
@@ -121,8 +122,9 @@ void buildWaterBodies(eng::World& w, eng::Object& root) {
       eng::Vec2 a = b.points[i - 1], c = b.points[i];
       float len = std::hypot(c.x - a.x, c.y - a.y), yaw = yawOf(a, c);
       eng::Vec2 mid = (a + c) * 0.5f;
-      art::buildWater(w, &g, {mid.x, kWaterSurface, mid.y}, {b.width + 6, len}).transform().setRotation(
-          eng::Quat::fromEulerDegrees({0, yaw, 0}));
+      eng::Object& surface = art::buildWater(w, &g, {mid.x, kWaterSurface, mid.y}, {b.width + 6, len});
+      surface.transform().setRotation(eng::Quat::fromEulerDegrees({0, yaw, 0}));
+      surface.add<AdjustOffset>().scrollingSpeed = 0.05f;  // a river's surface flows
       // Split the volume round the ford (creeks run along z).
       std::vector<std::pair<float, float>> spans{{0, len}};
       if (b.hasFord()) {

@@ -138,13 +138,17 @@ void settingsAndQuit(eng::Object* c) {
   dialog(c, "QuitPanel", {600, 300}, {"YesButton", "NoButton"});
 }
 
-void levelButtons(eng::Object* list) {
+// The buttons' own places are their page's (content/menu/level_page.h).
+void levelButtons(eng::Object* mode, eng::Object* list) {
   if (auto* r = rect(list)) r->stretch(0, 120, 0, 120);
+  for (const char* page : {"Page1", "Page2", "Page3"}) {
+    stretch(mode, page);
+    place(at(mode, page), "PageText", kCentre, {0, -130}, {300, 30});
+  }
+  place(mode, "PreviousPage", kCentre, {-500, 30}, {kFinger, 150});
+  place(mode, "NextPage", kCentre, {500, 30}, {kFinger, 150});
   for (size_t i = 0; i < list->childCount(); ++i) {
     eng::Object* b = list->child(i);
-    float col = float(i % 5), row = float(i / 5);
-    // Three rows between the top buttons and MODES, even on the widest screens.
-    rect(b)->place(kCentre, {(col - 2) * 190, (1 - row) * (kFinger + 6) + 46}, {150, kFinger});
     stretch(b, "Frame");
     if (auto* r = rect(at(b, "Number"))) r->stretch(0, 34, 0, 0);  // above the stars
   }
@@ -169,8 +173,8 @@ void levelSelection(eng::Object* c) {
   place(l, "AllLevelsButton", kTopRight, {-kEdge, -24}, {300, kFinger});
   stretch(l, "FirstMode");
   stretch(l, "SecondMode");
-  if (eng::Object* list = at(l, "FirstMode/Levels")) levelButtons(list);
-  if (eng::Object* list = at(l, "SecondMode/Levels")) levelButtons(list);
+  for (const char* mode : {"FirstMode", "SecondMode"})
+    if (eng::Object* list = at(l, std::string(mode) + "/Levels")) levelButtons(at(l, mode), list);
   place(l, "LevelsButton", kBottom, {0, kBannerSlot + 6}, {220, kFinger});  // above the menu banner
   place(l, "TipsPanel", kCentre, {0, 0}, {600, 260});
   eng::Object* tips = at(l, "TipsPanel");
@@ -212,8 +216,11 @@ void truckStore(eng::Object* c) {
 void overlays(eng::Object* c) {
   stretch(c, "LoadingPanel");
   place(at(c, "LoadingPanel"), "LoadingText", kCentre, {0, 0}, {600, 80});
+  place(at(c, "LoadingPanel"), "Tip", kCentre, {0, -80}, {900, 40});
 
-  place(c, "ShopPanel", kCentre, {0, 0}, {720, 380});  // clear of the bottom banner
+  // The shop and the coin packs carry the large bottom-left banner: their cards sit a
+  // little high so their bottom buttons stay above it on wide screens too.
+  place(c, "ShopPanel", kCentre, {0, 30}, {720, 400});
   eng::Object* shop = at(c, "ShopPanel");
   // The trucks' offers in the first row, the modes' in the second.
   line(shop, {"FirstTwoTrucks", "LastTwoTrucks"}, kTop, {-160, -40}, {320, 0}, {300, kFinger});
@@ -225,7 +232,7 @@ void overlays(eng::Object* c) {
   dialog(c, "ConfirmTrucks", {640, 300}, {"YesButton", "NoButton"});
   dialog(c, "ConfirmLevels", {640, 300}, {"YesButton", "NoButton"});
 
-  place(c, "PurchasePanel", kCentre, {0, 0}, {860, 520});
+  place(c, "PurchasePanel", kCentre, {0, 30}, {860, 500});
   eng::Object* packs = at(c, "PurchasePanel");
   place(packs, "Title", kTop, {0, -40}, {760, 50});
   line(packs, {"Pack0", "Pack1", "Pack2"}, kCentre, {-270, 60}, {270, 0}, {240, 170});

@@ -1,6 +1,7 @@
 // The menu's 2D panels and the references the controller's components keep to them.
 // Layout (positions, sizes) is the window's business; this file only builds the tree.
 #include "content/menu/menu_scene.h"
+#include "content/menu/level_page.h"
 #include "content/menu/level_stars.h"
 #include "content/menu/lock_icon.h"
 #include "content/menu/menu_settings.h"
@@ -9,14 +10,19 @@
 #include "content/menu/store_badge.h"
 #include "content/ui_kit.h"
 #include "engine/ui/rect_transform.h"
+#include "game/ads/DisplayNative.h"
+#include "game/ads/RectangleBanner.h"
+#include "game/menu/LevelScroller.h"
 #include "game/menu/MenuScene.h"
 #include "game/menu/SelectLevel.h"
 #include "game/presentation/CameraDragger.h"
+#include "game/presentation/look_adjusters.h"
 #include "game/progress/QualitySelector.h"
 #include "game/progress/control_settings.h"
 #include "game/store/BuyCoins.h"
 #include "game/store/StoreManager.h"
 #include "game/store/offers.h"
+#include "game/ui/text_effects.h"
 
 namespace content {
 namespace {
@@ -184,6 +190,26 @@ eng::Object& levelButton(Ctx& c, eng::Object& list, int i, int level, const eng:
   return b;
 }
 
+// Three pages of five level buttons with arrows (and swipes) between them.
+void levelPages(Ctx& c, eng::Object& mode, eng::Object& list) {
+  auto& scroller = mode.add<LevelScroller>();
+  mode.add<PageSwipe>();
+  const int pages = SelectLevel::kLevelsPerMode / LevelPage::kPerPage;
+  for (int n = 0; n < pages; ++n) {
+    eng::Object& page = c.w.create("Page" + std::to_string(n + 1), &mode);
+    auto& layout = page.add<LevelPage>();
+    layout.list = &list;
+    layout.first = n * LevelPage::kPerPage;
+    text(c.w, "PageText", &page, "PAGE " + std::to_string(n + 1) + " / " + std::to_string(pages), look::kSmall)
+        .color = look::kTextDim;
+    page.setActive(n == 0);
+    if (n == 0) layout.layOut();  // the list opens on its first page
+    scroller.levels.push_back(&page);
+  }
+  button(c.w, "PreviousPage", &mode, "<", &mode, "LevelScroller", "OnClickPrevious");
+  button(c.w, "NextPage", &mode, ">", &mode, "LevelScroller", "OnClickNext");
+}
+
 void levelSelection(Ctx& c, eng::Object& canvas) {
   eng::Object& p = panel(c.w, "LevelSelectionPanel", &canvas, false);
   c.menu.LevelSelectionPanel = &p;
@@ -201,13 +227,17 @@ void levelSelection(Ctx& c, eng::Object& canvas) {
   eng::Button& winterButton = winter.add<eng::Button>();
   winterButton.interactable = false;
   winterButton.addListener(&c.controller, kLevels, "OnClickSecondMode");
-  text(c.w, "LockedLevelsHint", &winter, "Finish summer levels to open more", 16);
+  eng::Object& hint = text(c.w, "LockedLevelsHint", &winter, "Finish summer levels to open more", 16).object();
   text(c.w, "Label", &winter, "WINTER");
   eng::Object& lock = c.w.create("WinterLock", &winter);
   lock.setTag("lockwinter");
   lock.add<eng::Image>().sprite = sprite("lock", 0x000000a0);
   c.storeButton("UnlockButton", lock, "UNLOCK " + offers::priceText(offers::Offer::WinterLock), "UnLockWinterlock");
-  icon(c.w, "LockIcon", &lock, "icon_lock", 0xffc83cff);
+  eng::Image& padlock = icon(c.w, "LockIcon", &lock, "icon_lock", 0xffc83cff);
+  // Once every level is bought the winter button's lock marks go at the next start.
+  auto& marks = winter.add<OffLock>();
+  marks.locked = &padlock.object();
+  marks.unlock = &hint;
   s.WinterMode = &winter;
   s.winterLock = &lock;
   c.store.winterBtn = &c.storeButton("WinterOfferButton", modes, "ALL WINTER LEVELS " + offers::priceText(offers::Offer::WinterMode), "UnLockWinterMode").object();
@@ -229,6 +259,8 @@ void levelSelection(Ctx& c, eng::Object& canvas) {
     levelButton(c, list1, i, i + 1, locked);
     levelButton(c, list2, i, SelectLevel::kFirstWinterLevel + i, locked);
   }
+  levelPages(c, first, list1);
+  levelPages(c, second, list2);
   eng::Button& back = c.levelsButton("LevelsButton", p, "MODES", "OnClickLevelsBack");
   back.object().setActive(false);
   s.levelsButton = &back.object();
@@ -299,11 +331,16 @@ void truckStore(Ctx& c, eng::Object& canvas) {
 void overlays(Ctx& c, eng::Object& canvas) {
   eng::Object& loading = panel(c.w, "LoadingPanel", &canvas, false);
   text(c.w, "LoadingText", &loading, "LOADING...", 36);
+  // A tip types itself out while the level loads.
+  auto& tip = loading.add<Typewriter>();
+  tip.S = {"Drive gently: the load can fall off"};
+  tip.text1 = &text(c.w, "Tip", &loading, "", look::kBody);
   c.menu.LoadingPanel = &loading;
   c.levels.LoadingPanel = &loading;
 
   eng::Object& shop = card(c.w, "ShopPanel", &canvas, false);
   c.menu.ShopPanel = &shop;
+  shop.add<RectangleBanner>();
   c.storeButton("FirstTwoTrucks", shop, "TRUCKS 1 + 2  " + offers::priceText(offers::Offer::FirstTwoTrucks), "UnLock1st2Trucks");
   c.storeButton("LastTwoTrucks", shop, "TRUCKS 3 + 4  " + offers::priceText(offers::Offer::LastTwoTrucks), "UnLocklast2Trucks");
   c.storeButton("SummerMode", shop, "SUMMER LEVELS " + offers::priceText(offers::Offer::SummerMode), "UnLockSummerMode");
@@ -325,6 +362,7 @@ void overlays(Ctx& c, eng::Object& canvas) {
   c.menu.PurchasePanel = &packs;
   text(c.w, "Title", &packs, "COIN PACKS FOR VIDEOS", look::kHeading);
   auto& coinsPanel = packs.add<BuyCoins>();
+  packs.add<DisplayNative>();  // the large banner shows under the packs while they are offered
   for (size_t i = 0; i < kCoinPacks.size(); ++i) {
     coinsPanel.videoPrice.push_back(kCoinPacks[i].videos);
     coinsPanel.reward.push_back(kCoinPacks[i].coins);

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "content/art/art.h"
+#include "content/art/truck_paint.h"
 #include "content/menu/menu_scene.h"
 #include "content/menu/menu_settings.h"
 #include "content/menu/yard_orbit.h"
@@ -11,6 +12,7 @@
 #include "engine/render/render_components.h"
 #include "game/menu/MenuScene.h"
 #include "game/presentation/CamMovement.h"
+#include "game/presentation/Rotate.h"
 #include "game/presentation/RotateObject.h"
 #include "game/presentation/look_adjusters.h"
 #include "game/progress/QualitySelector.h"
@@ -24,20 +26,6 @@ eng::MaterialPtr colored(const std::string& name, uint32_t rgba) {
   m->name = name;
   m->color = eng::Color::rgba(rgba);
   return m;
-}
-
-eng::TexturePtr solid(const std::string& name, uint32_t rgba) {
-  auto t = std::make_shared<eng::Texture>();
-  t->name = name;
-  t->width = t->height = 4;
-  t->pixels.resize(4 * 4 * 4);
-  for (size_t i = 0; i < t->pixels.size(); i += 4) {
-    t->pixels[i] = uint8_t(rgba >> 24);
-    t->pixels[i + 1] = uint8_t(rgba >> 16);
-    t->pixels[i + 2] = uint8_t(rgba >> 8);
-    t->pixels[i + 3] = uint8_t(rgba);
-  }
-  return t;
 }
 
 void part(eng::World& w, const std::string& name, eng::Object& parent, eng::MeshPtr mesh, eng::MaterialPtr mat,
@@ -55,13 +43,7 @@ eng::Object& truckModel(eng::World& w, const std::string& name, eng::Object& par
                         const eng::MaterialPtr& body) {
   eng::Object& t = w.create(name, &parent);
   eng::Object& visual = art::buildTruckVisual(w, t, model);
-  if (body) {
-    eng::Object* cab = visual.findChild("Cab");
-    auto* cabRenderer = cab ? cab->get<eng::MeshRenderer>() : nullptr;
-    eng::MaterialPtr paint = cabRenderer ? cabRenderer->material : nullptr;
-    for (auto* r : visual.getAllInChildren<eng::MeshRenderer>(true))
-      if (paint && r->material == paint) r->material = body;
-  }
+  if (body) art::wearBodyMaterial(visual, body);
   t.setActive(false);
   return t;
 }
@@ -101,6 +83,8 @@ void buildYard(eng::World& w) {
     art::buildTruckVisual(w, t, i + 1);
     t.transform().setPosition({i == 0 ? -15.5f : 15.5f, 0, 6});
     t.transform().setEulerAngles({0, i == 0 ? 200.0f : 160.0f, 0});
+    // On show: each turns slowly in place, and a drag across the menu turns them by hand.
+    t.add<RotateObject>().speed = i == 0 ? 6.0f : -6.0f;
   }
 }
 
@@ -134,7 +118,7 @@ void buildShowroom(eng::World& w, MenuScene& menu, StoreManager& store) {
   // Truck 0 can be repainted: its body material takes the chosen paint's texture.
   store.truckmaterial = colored("truck0_body", 0xffffffff);
   for (size_t i = 0; i < kTruckPaints.size(); ++i)
-    store.trucktextures.push_back(solid("truck0_paint" + std::to_string(i), kTruckPaints[i]));
+    store.trucktextures.push_back(art::solidTexture("truck0_paint" + std::to_string(i), kTruckPaints[i]));
   store.truckmaterial->mainTexture = store.trucktextures[0];
 
   for (size_t i = 0; i < kStoreTrucks.size(); ++i) {
@@ -142,9 +126,16 @@ void buildShowroom(eng::World& w, MenuScene& menu, StoreManager& store) {
     eng::Object& model =
         truckModel(w, "Truck" + std::to_string(i), room, int(i) % art::kTruckModels, i == 0 ? store.truckmaterial : nullptr);
     model.add<RotateObject>().speed = 10;  // turns slowly on show; a finger turns it
+    model.setTag("Player");  // the truck on show: what the showcase coin circles
     store.StoreElements.push_back(StoreElement{offer.name, offer.price, &model});
     if (i == 0) store.truck1 = &model;
   }
+
+  // A gold coin circles the truck on show, clear of its ends (the trucks are 8 to 10 m
+  // long, all on the turntable's centre).
+  eng::Object& coin = w.create("ShowcaseCoin", &room);
+  part(w, "Disc", coin, eng::meshes::cylinder(0.6f, 0.12f, 24), colored("showcase_coin", 0xffc83cff), {0, 0.6f, 0});
+  coin.add<Rotate>().distance = 7;
 
   eng::Object& orbit = w.create("Camera-4-Orbit", &room);
   orbit.add<eng::Camera>().depth = 1;

@@ -10,6 +10,7 @@
 #include "engine/ui/widgets.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/RewardUser.h"
+#include "game/ui/text_effects.h"
 #include "content/art/art_prewarm.h"
 
 namespace content {
@@ -140,6 +141,10 @@ void buildStartScene(eng::World& w, const AdConfig& config) {
   label(w, "Tagline", &canvas, "Load it. Haul it. Deliver it.", ui_kit::look::kBody, {0.5f, 0.5f}, {0, -5}, {800, 36})
       .color = ui_kit::look::kTextDim;
   label(w, "Loading", &canvas, "Loading...", ui_kit::look::kBody, {0.5f, 0}, {0, 200}, {400, 32});
+  // Driving tips type themselves out while the start scene waits.
+  auto& tips = canvas.add<Typewriter>();
+  tips.S = {"Brake before the bends", "Checkpoints save you"};
+  tips.text1 = &label(w, "Tip", &canvas, "", ui_kit::look::kSmall, {0.5f, 0}, {0, 250}, {800, 28});
   eng::Object& bar = uiObject(w, "ProgressBar", &canvas, {0.5f, 0}, {0, 160}, {560, 18});
   bar.add<eng::Image>().color = 0x2a3a52ff;
   eng::Object& fill = w.create("Fill", &bar);

@@ -30,7 +30,7 @@ void Component::invoke(std::string_view method, float delay, const Value& arg) {
     world().log().write("invoke: " + std::string(typeInfo().name) + " has no operation '" + std::string(method) + "'");
     return;
   }
-  if (!valueFits(m->arg, arg)) {
+  if (!m->fits(arg)) {
     world().log().write("invoke: " + typeInfo().name + "." + std::string(method) + " takes another argument");
     return;
   }

@@ -38,10 +38,17 @@ class Object;
 struct MethodInfo {
   std::string name;
   ArgKind arg = ArgKind::None;
+  // Set when the name also has a no-argument form beside its one-argument form; `call`
+  // then picks the form by the value passed.
+  bool alsoNoArg = false;
   std::function<void(Component&, const Value&)> call;
   // Whether `fn` (a member function pointer of type `type`) is this operation: lets a
   // caller name it by pointer, so a misspelt name is a compile error.
   std::function<bool(const std::type_info& type, const void* fn)> is;
+
+  bool fits(const Value& v) const {
+    return valueFits(arg, v) || (alsoNoArg && std::holds_alternative<std::monostate>(v));
+  }
 };
 
 // Maps references of a copied subtree to the copy.
@@ -235,15 +242,40 @@ class TypeBuilder {
   }
 
  private:
+  // A second registration under a name keeps both forms when one takes no argument and the
+  // other one argument (an overload such as EnableDrag() and EnableDrag(bool)); otherwise
+  // the later one replaces the earlier.
   void add(std::string& name, ArgKind k, std::function<void(Component&, const Value&)> fn) {
-    info_.methods[name] = MethodInfo{name, k, std::move(fn), {}};
+    addForm(name, k, std::move(fn), {});
+  }
+  void addForm(std::string& name, ArgKind k, std::function<void(Component&, const Value&)> fn,
+               std::function<bool(const std::type_info&, const void*)> is) {
+    auto it = info_.methods.find(name);
+    if (it != info_.methods.end() && (it->second.arg == ArgKind::None) != (k == ArgKind::None)) {
+      MethodInfo& old = it->second;
+      const bool newTakesArg = k != ArgKind::None;
+      auto noArg = newTakesArg ? old.call : fn;
+      auto withArg = newTakesArg ? fn : old.call;
+      auto isNoArg = newTakesArg ? old.is : is;
+      auto isWithArg = newTakesArg ? is : old.is;
+      old.arg = newTakesArg ? k : old.arg;
+      old.alsoNoArg = true;
+      old.call = [noArg, withArg](Component& c, const Value& v) {
+        if (std::holds_alternative<std::monostate>(v)) noArg(c, v); else withArg(c, v);
+      };
+      old.is = [isNoArg, isWithArg](const std::type_info& type, const void* p) {
+        return (isNoArg && isNoArg(type, p)) || (isWithArg && isWithArg(type, p));
+      };
+      return;
+    }
+    info_.methods[name] = MethodInfo{name, k, false, std::move(fn), std::move(is)};
   }
   template <class M>
   void add(std::string& name, ArgKind k, std::function<void(Component&, const Value&)> fn, M member) {
-    add(name, k, std::move(fn));
-    info_.methods[name].is = [member](const std::type_info& type, const void* p) {
+    std::function<bool(const std::type_info&, const void*)> is = [member](const std::type_info& type, const void* p) {
       return type == typeid(M) && *static_cast<const M*>(p) == member;
     };
+    addForm(name, k, std::move(fn), std::move(is));
   }
   TypeInfo& info_;
 };

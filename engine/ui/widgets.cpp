@@ -41,7 +41,7 @@ const MethodInfo* Binding::resolve(Component** component, std::string* error) co
     if (t.name != type) continue;
     const MethodInfo* m = t.method(method);
     if (!m) return fail(type + " has no operation '" + method + "'");
-    if (!valueFits(m->arg, arg)) return fail(type + "." + method + " was bound with the wrong argument");
+    if (!m->fits(arg)) return fail(type + "." + method + " was bound with the wrong argument");
     *component = c.get();
     return m;
   }

@@ -8,9 +8,10 @@ constexpr const char* kOrbitCameraName = "Camera-4-Orbit";
 }
 
 void CameraDragger::reflect(eng::TypeBuilder<CameraDragger>& t) {
-  // One registered operation per name: "EnableDrag" is the bool switch that press and
-  // release events use; the component switch is reached from code.
+  // "EnableDrag" has both forms: with a bool it is the drag switch of press and release
+  // events, with no argument it turns the orbit camera component back on.
   t.method("EnableDrag", static_cast<void (CameraDragger::*)(bool)>(&CameraDragger::EnableDrag));
+  t.method("EnableDrag", static_cast<void (CameraDragger::*)()>(&CameraDragger::EnableDrag));
   t.method("DisableDrag", &CameraDragger::DisableDrag);
   t.field("cm", &CameraDragger::cm);
 }

@@ -8,6 +8,11 @@
 void AdjustOffset::reflect(eng::TypeBuilder<AdjustOffset>& t) {
   t.field("scrollingSpeed", &AdjustOffset::scrollingSpeed);
   t.field("rend", &AdjustOffset::rend);
+  // The horizontal texture offset now, for scripts to watch the scrolling.
+  t.property("offset", [](const AdjustOffset& a) {
+    const eng::MeshRenderer* r = a.rend.get();
+    return eng::Value(r && r->material ? r->material->textureOffset.x : 0.0f);
+  });
 }
 
 void AdjustOffset::start() { rend = object().get<eng::MeshRenderer>(); }

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
+#include "content/menu/level_page.h"
+#include "engine/input/input.h"
 #include "engine/prefs/pref_store.h"
 #include "game/menu/LevelScroller.h"
 #include "game/menu/LevelSelection.h"
@@ -47,6 +49,43 @@ TEST(LevelScroller, NextStopsAtTheLastPageAndPreviousWrapsToIt) {
   f.scroller->OnClickPrevious();
   EXPECT_EQ(f.scroller->currentLevel, 2) << "Previous on the first page shows the last";
   EXPECT_EQ(f.shown(), 2);
+}
+
+// A swipe turns one page per stroke: left brings the next, right the previous (which
+// wraps); a short drag or a second finger turns nothing.
+TEST(PageSwipe, OneStrokeTurnsOnePage) {
+  ScrollerFixture f(3);
+  f.scroller->object().add<content::PageSwipe>();
+  auto stroke = [&](std::vector<float> moves, size_t fingers = 1) {
+    for (size_t i = 0; i <= moves.size(); ++i) {
+      std::vector<eng::Touch> t(fingers);
+      for (auto& touch : t) {
+        touch.phase = i == 0 ? eng::TouchPhase::Began : eng::TouchPhase::Moved;
+        touch.deltaPosition = {i == 0 ? 0 : moves[i - 1], 0};
+      }
+      f.w.input().beginFrame();
+      f.w.input().setTouches(t);
+      f.w.step(kFrame);
+    }
+    f.w.input().setTouches({});
+    f.w.step(kFrame);
+  };
+  struct Case {
+    std::vector<float> moves;
+    size_t fingers;
+    int page;
+  };
+  const Case cases[] = {
+      {{-60, -70, -80, -90}, 1, 1},  // one page only, however far the stroke goes
+      {{-50, -50}, 1, 1},            // 100 px is short of a swipe
+      {{-130}, 2, 1},                // two fingers pinch or orbit, they do not page
+      {{80, 80}, 1, 0},
+      {{150}, 1, 2},                 // right on the first page wraps to the last
+  };
+  for (const Case& c : cases) {
+    stroke(c.moves, c.fingers);
+    EXPECT_EQ(f.shown(), c.page);
+  }
 }
 
 TEST(LevelScroller, OnePageOrNoneStaysPut) {

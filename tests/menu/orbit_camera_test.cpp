@@ -191,4 +191,28 @@ TEST(CameraDragger, SwitchesTheOrbitCameraOnItsOwnObject) {
   EXPECT_TRUE(o.cam->enabled());
 }
 
+// UI events and timed calls reach both forms of EnableDrag by name.
+TEST(CameraDragger, BothEnableDragFormsAreCallableByName) {
+  Orbit o;
+  o.w.beginBuild();
+  auto& dragger = o.cameraObj->add<CameraDragger>();
+  o.w.endBuild();
+  o.frame();
+  const eng::MethodInfo* m = dragger.typeInfo().method("EnableDrag");
+  ASSERT_NE(m, nullptr);
+  EXPECT_TRUE(m->fits(eng::Value{}));
+  EXPECT_TRUE(m->fits(eng::Value{true}));
+  EXPECT_FALSE(m->fits(eng::Value{3}));
+  EXPECT_EQ(dragger.typeInfo().methodFor(static_cast<void (CameraDragger::*)()>(&CameraDragger::EnableDrag)), m);
+
+  dragger.DisableDrag();
+  m->call(dragger, {});
+  EXPECT_TRUE(o.cam->enabled());
+  m->call(dragger, true);
+  EXPECT_TRUE(o.cam->canDrag);
+  m->call(dragger, false);
+  EXPECT_FALSE(o.cam->canDrag);
+  EXPECT_TRUE(o.cam->enabled());  // the bool form leaves the component switched on
+}
+
 }  // namespace

@@ -3,6 +3,8 @@
 // bought in the store.
 #include <gtest/gtest.h>
 
+#include "game/presentation/look_adjusters.h"
+
 #include "content/game_setup.h"
 #include "content/menu/menu_settings.h"
 #include "content/presentation/engine_sound.h"
@@ -74,11 +76,16 @@ TEST(GameplayLook, TrucksKeepTheirCargoLayoutAndTruckZeroTakesTheStorePaint) {
     EXPECT_NE(truck.findChild("Visual"), nullptr);
     EXPECT_NE(truck.get<content::EngineSound>(), nullptr);
   }
-  auto cabColour = [&](size_t k) { return cars.child(k)->findChild("Visual")->findChild("Cab")->get<eng::MeshRenderer>()->material->color; };
-  const eng::Color paint = eng::Color::rgba(content::kTruckPaints[2]);
-  EXPECT_NEAR(cabColour(0).b, paint.b, 1e-3);
-  EXPECT_NEAR(cabColour(0).r, paint.r, 1e-3);
-  EXPECT_GT(std::fabs(cabColour(1).r - paint.r) + std::fabs(cabColour(1).b - paint.b), 0.1f);
+  // The paint goes through truck 0's body material (its texture), not a tint.
+  auto cabMaterial = [&](size_t k) { return cars.child(k)->findChild("Visual")->findChild("Cab")->get<eng::MeshRenderer>()->material; };
+  auto* paint = cars.child(0)->get<SetMaterial>();
+  ASSERT_NE(paint, nullptr);
+  EXPECT_EQ(cabMaterial(0), paint->bodymaterial);
+  ASSERT_EQ(paint->bodytextures.size(), content::kTruckPaints.size());
+  EXPECT_EQ(paint->bodymaterial->mainTexture, paint->bodytextures[2]);
+  EXPECT_EQ(paint->bodytextures[2]->pixels[0], uint8_t(content::kTruckPaints[2] >> 24));
+  EXPECT_EQ(cars.child(1)->get<SetMaterial>(), nullptr);
+  EXPECT_NE(cabMaterial(1), paint->bodymaterial);
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_layout.h"
 #include "engine/ui/widgets.h"
+#include "game/ads/DisplayNative.h"
+#include "game/ads/RectangleBanner.h"
 #include "game/menu/SelectLevel.h"
 
 namespace {
@@ -67,9 +69,22 @@ eng::UiRect bannerRect(Vec2 screen, bool topLeft) {
   return topLeft ? eng::UiRect{0, screen.y - h, w, h} : eng::UiRect{(screen.x - w) / 2, 0, w, h};
 }
 
+// The large banner (468 x 60 dp, bottom-left) in window pixels: 749 x 120 reference px.
+eng::UiRect largeBannerRect(Vec2 screen) {
+  float s = eng::uiScale(screen);
+  return eng::UiRect{0, 0, 468 * 1.6f * s, 60 * 2.0f * s};
+}
+
+// Whether showing `panel` brings up the large banner.
+bool carriesLargeBanner(const eng::Object* panel) {
+  for (const eng::Object* o = panel; o; o = o->parent())
+    if (o->get<RectangleBanner>() || o->get<DisplayNative>()) return true;
+  return false;
+}
+
 struct Problem {
   std::vector<std::string> lines;
-  int panels = 0, buttons = 0;
+  int panels = 0, buttons = 0, largeBannerPanels = 0;
   void add(const std::string& s) {
     if (lines.size() < 200) lines.push_back(s);
   }
@@ -116,6 +131,8 @@ void checkPanel(eng::World& w, eng::Object* panel, const std::vector<eng::Object
       }
       if (bannerInScene && overlap(live[i].second, bannerRect(size, bannerTopLeft)) > 1)
         out.add(path(live[i].first) + " is under the banner" + at.str());
+      if (carriesLargeBanner(panel) && overlap(live[i].second, largeBannerRect(size)) > 1)
+        out.add(path(live[i].first) + " is under the large banner" + at.str());
       // In a level the route arrow (top centre) and the minimap (top right) have theirs.
       const float k = f.scale;
       const eng::UiRect arrow{(size.x - 360 * k) / 2, size.y - 130 * k, 360 * k, 130 * k};
@@ -178,6 +195,7 @@ Problem checkWorld(eng::World& w, bool bannerTopLeft, bool bannerInScene) {
           if (b->parent() == holder) around.push_back(b);
     checkPanel(w, p, panels[p], around, bannerTopLeft, bannerInScene, out);
     ++out.panels;
+    out.largeBannerPanels += carriesLargeBanner(p);
     out.buttons += int(panels[p].size());
   }
   return out;
@@ -208,12 +226,14 @@ TEST(LayoutCheck, EveryPanelOfEverySceneFitsAtEveryWindowSize) {
     int scene;
     bool bannerTopLeft, bannerInScene;
     int leastPanels;  // the check really walks the scene's panels
+    int largeBannerPanels;  // and those that bring up the large banner
   };
-  const Case cases[] = {{0, false, true, 1}, {1, false, true, 15}, {2, true, true, 10}};
+  const Case cases[] = {{0, false, true, 1, 0}, {1, false, true, 15, 3}, {2, true, true, 10, 4}};
   for (const Case& c : cases) {
     Problem p = checkScene(c.scene, c.bannerTopLeft, c.bannerInScene);
     EXPECT_TRUE(p.lines.empty()) << "scene " << c.scene << ":\n" << join(p);
     EXPECT_GE(p.panels, c.leastPanels) << "scene " << c.scene << ": " << p.buttons << " buttons";
+    EXPECT_EQ(p.largeBannerPanels, c.largeBannerPanels) << "scene " << c.scene;
   }
 }
 
