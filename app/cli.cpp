@@ -314,6 +314,7 @@ int run(int argc, char** argv) {
     Session session(*opts);
     scenario::registerExtensions();
     scenario::Runner runner(session.world(), std::cout);
+    replay::recorderOf(session.world());  // "Watch replay" plays the attempt just made
     return recording(session.world(), opts->record, [&] { return runner.run(*script); });
   }
   if (!opts->replay.empty() && opts->headless) {

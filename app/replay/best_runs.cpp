@@ -4,6 +4,7 @@
 
 #include "app/replay/recorder.h"
 #include "game/play/Manager.h"
+#include "game/play/playback_mode.h"
 
 namespace app::replay {
 
@@ -20,7 +21,7 @@ void keepBestRuns(eng::World& w, const std::filesystem::path& dataDir) {
 BestRuns::BestRuns(Recorder& recorder, std::filesystem::path dataDir) : recorder_(recorder), dir_(std::move(dataDir)) {}
 
 void BestRuns::afterLateUpdate(eng::World& w) {
-  if (saved_) return;
+  if (saved_ || playback::watching) return;  // a watched run is the one already kept
   Manager* m = Manager::instance.get();
   eng::Object* complete = m ? m->levelCompletePanel.get() : nullptr;
   if (!complete || !complete->activeInHierarchy()) return;

@@ -16,6 +16,7 @@
 #include "app/replay/best_runs.h"
 #include "app/replay/player.h"
 #include "app/replay/recorder.h"
+#include "app/replay/watch.h"
 #include "app/session.h"
 #include "app/window/player_driver.h"
 #include "app/window/replay_window.h"
@@ -269,7 +270,7 @@ int runWindow(const Options& opts) {
     // A full-screen ad covers the game: as on a phone, the game waits behind it.
     const ads::AdPlatform* ads = ads::AdPlatform::of(w);
     w.setSuspended(ads && ads->overlay().fullScreen.has_value());
-    w.step(dt);
+    replay::watchOf(w).frame(dt);
     win.render(w);
     win.present();
     if (win.minimized()) SDL_Delay(50);  // vsync does not pace a hidden window
