@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/replay/ghost.h"
 #include "app/replay/recorder.h"
 #include "game/play/Manager.h"
 #include "game/play/playback_mode.h"
@@ -16,6 +17,7 @@ std::filesystem::path bestRunFile(const std::filesystem::path& dataDir, int leve
 
 void keepBestRuns(eng::World& w, const std::filesystem::path& dataDir) {
   if (!w.system<BestRuns>()) w.addSystem(std::make_unique<BestRuns>(recorderOf(w), dataDir));
+  if (!w.system<GhostRuns>()) w.addSystem(std::make_unique<GhostRuns>(dataDir));
 }
 
 BestRuns::BestRuns(Recorder& recorder, std::filesystem::path dataDir) : recorder_(recorder), dir_(std::move(dataDir)) {}

@@ -124,6 +124,9 @@ void Recorder::afterLateUpdate(eng::World& w) {
   if (!recording_) return;
   lastHash_ = stateHash(w, startTime_);
   if (current_.frames.size() % kHashEvery == 0) current_.hashes.push_back(lastHash_);
+  eng::Object* truck = w.findWithTag("Player");
+  if (truck && (current_.frames.size() - 1) % kPoseEvery == 0 && current_.poses.size() * kPoseEvery + 1 == current_.frames.size())
+    current_.poses.push_back({float(w.time().time - startTime_), truck->transform().position(), truck->transform().rotation()});
 }
 
 bool Recorder::attempt(Replay& out) const {

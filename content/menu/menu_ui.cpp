@@ -3,6 +3,7 @@
 #include "content/menu/menu_scene.h"
 #include "content/menu/level_stars.h"
 #include "content/menu/lock_icon.h"
+#include "content/menu/ghost_switch.h"
 #include "content/menu/menu_settings.h"
 #include "content/menu/settings_readout.h"
 #include "content/menu/store_badge.h"
@@ -96,6 +97,8 @@ void settings(Ctx& c, eng::Object& canvas) {
     readout.qualityButtons.push_back(b.object().get<eng::Image>());
     readout.qualityLevels.push_back(q);
   }
+  auto& ghost = c.controller.add<GhostSwitch>();
+  ghost.label = button(c.w, "GhostButton", &p, "GHOST OFF", &c.controller, "GhostSwitch", "Toggle").object().child(0)->get<eng::Text>();
   c.menuButton("BackButton", p, "BACK", "ShowMenu");
 
   // Offered once, on the first run; choosing a level closes it.
