@@ -321,12 +321,13 @@ int runScreenshot(const Options& opts) {
       }
       scenario::registerExtensions();
       scenario::Runner runner(w, std::cout);
+      replay::keepBestRuns(w, session.prefsFile().parent_path());  // as a headless script: watch and ghost
       if (int rc = runner.run(*script); rc != 0) return rc;
       n = opts.frames >= 0 ? opts.frames : 1;
     }
     for (long i = 0; i < n; ++i) {
       win.pumpEvents(w);
-      w.step(1.0f / 60.0f);
+      replay::watchOf(w).frame(1.0f / 60.0f);
     }
   }
   if (opts.map) {

@@ -88,12 +88,13 @@ void mainMenu(eng::Object* c) {
 }
 
 void settingsAndQuit(eng::Object* c) {
-  place(c, "SettingPanel", kCentre, {0, 0}, {640, 460});
+  place(c, "SettingPanel", kCentre, {0, 0}, {640, 500});
   eng::Object* s = at(c, "SettingPanel");
   place(s, "Title", kTop, {0, -28}, {500, 56});
   place(s, "MusicButton", kCentre, {0, 80}, {300, 72});
   place(s, "QualityTitle", kCentre, {0, 20}, {500, 30});
   line(s, {"QualityLOW", "QualityMEDIUM", "QualityHIGH"}, kCentre, {-190, -40}, {190, 0}, {170, 64});
+  place(s, "GhostButton", kCentre, {0, -106}, {300, 52});
   place(s, "BackButton", kBottom, {0, 40}, {200, 64});
   dialog(c, "QualityDialog", {720, 300}, {"QualityLOW", "QualityMEDIUM", "QualityHIGH"});
   dialog(c, "QuitPanel", {600, 300}, {"YesButton", "NoButton"});
