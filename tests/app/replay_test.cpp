@@ -224,6 +224,10 @@ TEST(Replay, AnOldFormatPlaysButGivesNoGhostAndSaysSo) {
   const std::string file = tempPath("new.hrr"), old = tempPath("old.hrr"), data = tempPath("data");
   std::string out;
   ASSERT_EQ(haulroad("--headless --frames 240 --record '" + file + "' --fresh-data --data-dir '" + tempPath("rec") + "'", out), 0) << out;
+  std::string error;
+  auto recorded = readReplay(file, &error);
+  ASSERT_TRUE(recorded) << error;
+  EXPECT_EQ(recorded->poses.size(), (recorded->frames.size() + kPoseEvery - 1) / kPoseEvery);  // one every 4 frames from the first
   // The same attempt as format 1 wrote it: no poses.
   std::istringstream in(readText(file));
   std::string line, text;
