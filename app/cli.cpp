@@ -314,6 +314,8 @@ int run(int argc, char** argv) {
     Session session(*opts);
     scenario::registerExtensions();
     scenario::Runner runner(session.world(), std::cout);
+    replay::recorderOf(session.world());  // "Watch replay" plays the attempt just made
+    if (!opts->dataDir.empty()) replay::keepBestRuns(session.world(), session.prefsFile().parent_path());
     return recording(session.world(), opts->record, [&] { return runner.run(*script); });
   }
   if (!opts->replay.empty() && opts->headless) {

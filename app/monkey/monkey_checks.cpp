@@ -44,7 +44,7 @@ constexpr IntRange kIntKeys[] = {
     {"earning", 0, INT32_MAX},    {"PlayerLock#", 0, 1},         {"UnlockLevel#", 0, 1},
     {"AdCount#", 0, 1000},        {"Level#", 0, 1},              {"star#", 0, 3},
     {"playerXP", 0, INT32_MAX},   {"UnllockAll", 0, 1},          {"Sound", 0, 1},
-    {"IsMusicAuio", 0, 1},        {"IsSoundAuio", 0, 1},
+    {"IsMusicAuio", 0, 1},        {"IsSoundAuio", 0, 1},         {"ghostTruck", 0, 1},
 };
 constexpr std::string_view kStringKeys[] = {"lockwinter", "AllLevels", "AllLevelsButton", "AllLevelsButton2",
                                             "alltrucks", "AllTruckButton", "DailyReward"};

@@ -2,8 +2,10 @@
 
 #include <cstdio>
 
+#include "app/replay/ghost.h"
 #include "app/replay/recorder.h"
 #include "game/play/Manager.h"
+#include "game/play/playback_mode.h"
 
 namespace app::replay {
 
@@ -15,12 +17,13 @@ std::filesystem::path bestRunFile(const std::filesystem::path& dataDir, int leve
 
 void keepBestRuns(eng::World& w, const std::filesystem::path& dataDir) {
   if (!w.system<BestRuns>()) w.addSystem(std::make_unique<BestRuns>(recorderOf(w), dataDir));
+  if (!w.system<GhostRuns>()) w.addSystem(std::make_unique<GhostRuns>(dataDir));
 }
 
 BestRuns::BestRuns(Recorder& recorder, std::filesystem::path dataDir) : recorder_(recorder), dir_(std::move(dataDir)) {}
 
 void BestRuns::afterLateUpdate(eng::World& w) {
-  if (saved_) return;
+  if (saved_ || playback::watching) return;  // a watched run is the one already kept
   Manager* m = Manager::instance.get();
   eng::Object* complete = m ? m->levelCompletePanel.get() : nullptr;
   if (!complete || !complete->activeInHierarchy()) return;

@@ -15,7 +15,8 @@ class Recorder;
 // The file of a level's best run under a data directory.
 std::filesystem::path bestRunFile(const std::filesystem::path& dataDir, int level);
 
-// Records every attempt in `w` and keeps the best runs under `dataDir`.
+// Records every attempt in `w` and keeps the best runs under `dataDir`; races them as
+// ghosts when the ghost is switched on.
 void keepBestRuns(eng::World& w, const std::filesystem::path& dataDir);
 
 class BestRuns : public eng::System {

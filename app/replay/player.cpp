@@ -91,6 +91,8 @@ std::optional<Replay> openReplay(const std::string& path, std::ostream& err) {
   if (r->build != buildId())
     err << "replay: " << path << " was made with build " << r->build << ", this is " << buildId()
         << "; it may not repeat\n";
+  if (r->poses.empty())
+    err << "replay: " << path << " is of format " << r->version << " and keeps no poses: it plays, but gives no ghost\n";
   return r;
 }
 

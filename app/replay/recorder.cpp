@@ -124,6 +124,14 @@ void Recorder::afterLateUpdate(eng::World& w) {
   if (!recording_) return;
   lastHash_ = stateHash(w, startTime_);
   if (current_.frames.size() % kHashEvery == 0) current_.hashes.push_back(lastHash_);
+  if ((current_.frames.size() - 1) % kPoseEvery == 0 && current_.poses.size() * kPoseEvery + 1 == current_.frames.size()) {
+    const float t = float(w.time().time - startTime_);
+    // A truck gone (lost, failed) leaves its ghost where it was last seen.
+    if (eng::Object* truck = w.findWithTag("Player"))
+      current_.poses.push_back({t, truck->transform().position(), truck->transform().rotation()});
+    else if (!current_.poses.empty())
+      current_.poses.push_back({t, current_.poses.back().position, current_.poses.back().rotation});
+  }
 }
 
 bool Recorder::attempt(Replay& out) const {

@@ -95,6 +95,13 @@ bool writeReplay(const std::string& path, const Replay& r, std::string* error) {
     out += "\n";
     if (i % kHashEvery == kHashEvery - 1 && i / kHashEvery < r.hashes.size())
       out += "hash " + hex(r.hashes[i / kHashEvery]) + "\n";
+    if (r.version >= 2 && i % kPoseEvery == 0 && i / kPoseEvery < r.poses.size()) {
+      const Pose& p = r.poses[i / kPoseEvery];
+      out += "pose";
+      for (float v : {p.t, p.position.x, p.position.y, p.position.z, p.rotation.x, p.rotation.y, p.rotation.z, p.rotation.w})
+        putFloat(out, v);
+      out += "\n";
+    }
   }
   out += "end " + hex(r.finalHash) + "\n";
   return eng::replaceFileAtomically(path, out, {}, error);
@@ -125,9 +132,9 @@ std::optional<Replay> readReplay(const std::string& path, std::string* error) {
   if (!rd.next(s) || words(s).size() != 2 || words(s)[0] != kMagic)
     return rd.fail("not a replay file (it does not start with \"" + std::string(kMagic) + " VERSION\")"), std::nullopt;
   if (!number(words(s)[1], r.version)) return rd.fail("the format version is not a number"), std::nullopt;
-  if (r.version != kFormatVersion)
-    return rd.fail("a replay of format " + std::to_string(r.version) + "; this build plays format " +
-                   std::to_string(kFormatVersion) + " only"), std::nullopt;
+  if (r.version < kOldestVersion || r.version > kFormatVersion)
+    return rd.fail("a replay of format " + std::to_string(r.version) + "; this build plays formats " +
+                   std::to_string(kOldestVersion) + " to " + std::to_string(kFormatVersion)), std::nullopt;
   long frames = 0;
   if (!header("build", r.build) || !header("level", r.level)) return std::nullopt;
   if (r.level < 1 || r.level > 30) return rd.fail("level " + std::to_string(r.level) + " is not 1 to 30"), std::nullopt;
@@ -162,6 +169,14 @@ std::optional<Replay> readReplay(const std::string& path, std::string* error) {
       if (r.frames.size() != (r.hashes.size() + 1) * kHashEvery)
         return rd.fail("a hash out of place (after frame " + std::to_string(r.frames.size()) + ")"), std::nullopt;
       r.hashes.push_back(h);
+    } else if (w[0] == "pose" && w.size() == 9 && r.version >= 2) {
+      Pose p;
+      float* v[8] = {&p.t, &p.position.x, &p.position.y, &p.position.z, &p.rotation.x, &p.rotation.y, &p.rotation.z, &p.rotation.w};
+      for (size_t k = 0; k < 8; ++k)
+        if (!number(w[k + 1], *v[k])) return rd.fail("a pose takes its time, a position and a rotation: \"" + s + "\""), std::nullopt;
+      if (r.frames.size() != r.poses.size() * kPoseEvery + 1 || (!r.poses.empty() && p.t < r.poses.back().t))
+        return rd.fail("a pose out of place (after frame " + std::to_string(r.frames.size()) + ")"), std::nullopt;
+      r.poses.push_back(p);
     } else if (w[0] == "end" && w.size() == 2) {
       if (!number(w[1], r.finalHash, 16)) return rd.fail("the end hash is 16 hex digits, not \"" + std::string(w[1]) + "\""), std::nullopt;
       ended = true;

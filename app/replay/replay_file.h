@@ -9,12 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/math.h"
 #include "platform/vehicle/truck_controller.h"
 
 namespace app::replay {
 
-inline constexpr int kFormatVersion = 1;
+// Format 2 adds the truck's pose every few frames (the ghost); format 1 still plays.
+inline constexpr int kFormatVersion = 2;
+inline constexpr int kOldestVersion = 1;
 inline constexpr int kHashEvery = 1;  // frames between two state hashes: every frame names the first bad one
+inline constexpr int kPoseEvery = 4;  // frames between two poses; a ghost interpolates between them
 
 // The build this binary is, as written into the files it records.
 const char* buildId();
@@ -27,6 +31,13 @@ struct Frame {
   std::vector<std::string> events;
 };
 
+// Where the truck was, `t` seconds of game time into the attempt.
+struct Pose {
+  float t = 0;
+  eng::Vec3 position;
+  eng::Quat rotation;
+};
+
 struct Replay {
   int version = kFormatVersion;
   std::string build;
@@ -35,6 +46,7 @@ struct Replay {
   std::vector<Frame> frames;
   std::vector<uint64_t> hashes;  // after frames kHashEvery-1, 2*kHashEvery-1, ...
   uint64_t finalHash = 0;        // after the last frame
+  std::vector<Pose> poses;       // after frames 0, kPoseEvery, 2*kPoseEvery, ...; none before format 2
 };
 
 // Writes atomically; false with a reason on failure.

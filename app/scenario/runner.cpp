@@ -5,6 +5,7 @@
 
 #include "app/scenario/designator.h"
 #include "app/scenario/extensions.h"
+#include "app/replay/watch.h"
 #include "engine/core/world.h"
 
 namespace scenario {
@@ -107,7 +108,7 @@ void Runner::frames(long n, const std::function<void(long)>& each) {
     world_.input().beginFrame();
     for (auto& h : frameHooks_) h();
     if (each) each(i);
-    world_.step(kFrameStep);
+    app::replay::watchOf(world_).frame(kFrameStep);  // a watched replay steps as it was recorded
   }
 }
 

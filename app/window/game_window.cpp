@@ -16,6 +16,7 @@
 #include "app/replay/best_runs.h"
 #include "app/replay/player.h"
 #include "app/replay/recorder.h"
+#include "app/replay/watch.h"
 #include "app/session.h"
 #include "app/window/player_driver.h"
 #include "app/window/replay_window.h"
@@ -271,7 +272,7 @@ int runWindow(const Options& opts) {
     // A full-screen ad covers the game: as on a phone, the game waits behind it.
     const ads::AdPlatform* ads = ads::AdPlatform::of(w);
     w.setSuspended(ads && ads->overlay().fullScreen.has_value());
-    w.step(dt);
+    replay::watchOf(w).frame(dt);
     win.render(w);
     win.present();
     if (win.minimized()) SDL_Delay(50);  // vsync does not pace a hidden window
@@ -322,12 +323,13 @@ int runScreenshot(const Options& opts) {
       }
       scenario::registerExtensions();
       scenario::Runner runner(w, std::cout);
+      replay::keepBestRuns(w, session.prefsFile().parent_path());  // as a headless script: watch and ghost
       if (int rc = runner.run(*script); rc != 0) return rc;
       n = opts.frames >= 0 ? opts.frames : 1;
     }
     for (long i = 0; i < n; ++i) {
       win.pumpEvents(w);
-      w.step(1.0f / 60.0f);
+      replay::watchOf(w).frame(1.0f / 60.0f);
     }
   }
   if (opts.map) {

@@ -7,6 +7,7 @@
 
 #include "app/frame_pacer.h"
 #include "app/replay/player.h"
+#include "app/replay/watch.h"
 #include "app/session.h"
 #include "app/window/game_window.h"
 #include "engine/core/world.h"
@@ -18,18 +19,6 @@ namespace {
 
 constexpr int kMaxStepsPerFrame = 8;  // x4 on a slow frame; more would only stall
 
-// The line at the top of the screen: speed, frame, and the verdict once known.
-eng::Text& makeLabel(eng::World& w) {
-  eng::Object& o = w.create("ReplayLabel");
-  o.keepAcrossLoads();  // a recorded attempt may load a scene of its own
-  auto& rt = o.add<eng::RectTransform>();
-  rt.place({0.5f, 1}, {0, -130}, {900, 40});
-  rt.sortOrder = 900;
-  auto& t = o.add<eng::Text>();
-  t.fontSize = 26;
-  return t;
-}
-
 }  // namespace
 
 int runReplayWindow(GameWindow& win, const Options& opts, replay::Replay r) {
@@ -40,7 +29,7 @@ int runReplayWindow(GameWindow& win, const Options& opts, replay::Replay r) {
   FramePacer pacer(cap, win.refreshHz());
   win.attach(w, true);
   replay::Playback play(w, std::move(r));
-  eng::Text& label = makeLabel(w);
+  eng::Text& label = replay::replayLabel(w);
   int speed = 1;
   bool paused = false, told = false;
   double owed = 0;  // recorded frames due, in frames
@@ -63,10 +52,7 @@ int runReplayWindow(GameWindow& win, const Options& opts, replay::Replay r) {
       told = true;
       std::cout << play.verdict() << std::endl;
     }
-    label.text = play.done() ? play.verdict().substr(8)
-                             : "REPLAY x" + std::to_string(speed) + (paused ? "  paused" : "") + "   frame " +
-                                   std::to_string(play.frame()) + " of " +
-                                   std::to_string(play.replay().frames.size()) + "   (1 2 4, P, C, Esc)";
+    label.text = replay::replayLabelText(play, speed, paused);
     win.render(w);
     win.present();
     if (win.minimized()) std::this_thread::sleep_for(std::chrono::milliseconds(50));

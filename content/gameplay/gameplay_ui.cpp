@@ -232,6 +232,7 @@ void buildUi(eng::World& w, eng::Object& controller, Manager& m, LevelTimer& tim
   ui_kit::withIcon(w, ui.button("RestartButton", complete, "RESTART", "OnClickRestart"), "icon_restart");
   ui_kit::withIcon(w, ui.button("HomeButton", complete, "HOME", "OnClickHome"), "icon_home");
   ui.button("UnlockLevelsButton", complete, "UNLOCK ALL LEVELS", "UnLockAllLevels");
+  ui.button("WatchReplayButton", complete, "Watch replay", "WatchReplay");
   row(complete);
   m.levelCompletePanel = &complete;
   complete.add<RectangleBanner>();
@@ -243,6 +244,7 @@ void buildUi(eng::World& w, eng::Object& controller, Manager& m, LevelTimer& tim
   m.FailReasonText = &ui.text("Reason", failed, "", look::kBody, {0.5f, 0.58f}, {kCardSize.x - 80, 60});
   ui_kit::withIcon(w, ui.button("RestartButton", failed, "RESTART", "OnClickRestart"), "icon_restart");
   ui_kit::withIcon(w, ui.button("HomeButton", failed, "HOME", "OnClickHome"), "icon_home");
+  ui.button("WatchReplayButton", failed, "Watch replay", "WatchReplay");
   row(failed);
   m.levelFailedPanel = &failed;
   failed.add<RectangleBanner>();
@@ -252,6 +254,7 @@ void buildUi(eng::World& w, eng::Object& controller, Manager& m, LevelTimer& tim
   ui.text("Reason", timeEnd, "Time is up", look::kBody, {0.5f, 0.58f}, {kCardSize.x - 80, 60});
   ui_kit::withIcon(w, ui.button("RestartButton", timeEnd, "RESTART", "OnClickRestart"), "icon_restart");
   ui_kit::withIcon(w, ui.button("HomeButton", timeEnd, "HOME", "OnClickHome"), "icon_home");
+  ui.button("WatchReplayButton", timeEnd, "Watch replay", "WatchReplay");
   row(timeEnd);
   m.levelFailedPanelForTimeEnd = &timeEnd;
   timeEnd.add<RectangleBanner>();

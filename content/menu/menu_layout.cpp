@@ -131,8 +131,7 @@ void settingsAndQuit(eng::Object* c) {
   line(s, {"MusicAudioButton", "EffectsAudioButton"}, kCentre, {-160, 84}, {320, 0}, {300, kFinger});
   place(s, "QualityTitle", kCentre, {0, 20}, {500, 30});
   line(s, {"QualityLOW", "QualityMEDIUM", "QualityHIGH"}, kCentre, {-200, -46}, {200, 0}, {180, kFinger});
-  place(s, "ControlsButton", kBottom, {-160, 72}, {280, kFinger});
-  place(s, "BackButton", kBottom, {160, 72}, {280, kFinger});
+  line(s, {"ControlsButton", "GhostButton", "BackButton"}, kBottom, {-230, 72}, {230, 0}, {220, kFinger});
   controlsCard(at(s, "ControlsCard"));
   dialog(c, "QualityDialog", {720, 300}, {"QualityLOW", "QualityMEDIUM", "QualityHIGH"});
   dialog(c, "QuitPanel", {600, 300}, {"YesButton", "NoButton"});

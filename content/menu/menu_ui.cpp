@@ -4,6 +4,7 @@
 #include "content/menu/level_page.h"
 #include "content/menu/level_stars.h"
 #include "content/menu/lock_icon.h"
+#include "content/menu/ghost_switch.h"
 #include "content/menu/menu_settings.h"
 #include "content/menu/settings_panel.h"
 #include "content/menu/settings_readout.h"
@@ -140,6 +141,8 @@ void settings(Ctx& c, eng::Object& canvas) {
     readout.qualityLevels.push_back(q);
   }
   settingsControls(c, p);
+  auto& ghost = c.controller.add<GhostSwitch>();
+  ghost.label = button(c.w, "GhostButton", &p, "GHOST OFF", &c.controller, "GhostSwitch", "Toggle").object().child(0)->get<eng::Text>();
   c.menuButton("BackButton", p, "BACK", "ShowMenu");
 
   // Offered once, on the first run; choosing a level closes it.

@@ -8,6 +8,7 @@
 #include "game/missions/SpotPoint.h"
 #include "game/play/LevelBriefing.h"
 #include "game/play/level_rules.h"
+#include "game/play/playback_mode.h"
 #include "game/progress/keys.h"
 #include "game/store/StoreManager.h"
 #include "game/store/coin_balance.h"
@@ -20,6 +21,9 @@ constexpr float kControlChoiceTimeScale = 0.001f;
 constexpr int kCompletionBonus = 500;
 
 void show(const eng::ObjectRef& o, bool on) { ui::setActive(o, on); }
+
+// A watched replay shows no ads: the attempt already showed its own.
+AdsManager* adsUnlessWatching() { return playback::watching ? nullptr : AdsManager::Instance.get(); }
 bool showing(const eng::ObjectRef& o) { return o && o->activeSelf(); }
 
 
@@ -58,6 +62,7 @@ void Manager::reflect(eng::TypeBuilder<Manager>& t) {
   t.method("OpenCrossPromo", &Manager::OpenCrossPromo);
   t.method("RewardForWatchVideo", &Manager::RewardForWatchVideo);
   t.method("UnLockAllLevels", &Manager::UnLockAllLevels);
+  t.method("WatchReplay", &Manager::WatchReplay);
   t.method("UnlockAllTrucks", &Manager::UnlockAllTrucks);
   t.method("ChangeController", &Manager::ChangeController);
   t.method("EngineStartStop", &Manager::EngineStartStop);
@@ -154,7 +159,7 @@ void Manager::setupLevel() {
     show(RateUsPannel, true);
     show(GamePlayPanel, false);
   }
-  if (AdsManager::Instance) AdsManager::Instance->BannerLeft();
+  if (AdsManager* ads = adsUnlessWatching()) ads->BannerLeft();
 }
 
 void Manager::dressEnvironment(int L) {
@@ -337,7 +342,7 @@ void Manager::showlevelComplete() {
 }
 
 void Manager::CompleteAdd() {
-  if (AdsManager::Instance) AdsManager::Instance->ShowPrimaryInterstetial();
+  if (AdsManager* ads = adsUnlessWatching()) ads->ShowPrimaryInterstetial();
   world().log().write("complete ad call");
 }
 
@@ -390,7 +395,7 @@ void Manager::LevelFailedOnTimeEnd() {
 }
 
 void Manager::FailedAdd() {
-  if (AdsManager::Instance) AdsManager::Instance->ShowVideoNetworkAd();
+  if (AdsManager* ads = adsUnlessWatching()) ads->ShowVideoNetworkAd();
   world().log().write("failed ad call");
 }
 
@@ -434,7 +439,7 @@ void Manager::Respawnplayer() {
 void Manager::Failfall() {
   show(levelFailedPanel, false);
   show(GamePlayPanel, true);
-  if (AdsManager::Instance) AdsManager::Instance->ShowVideoNetworkAd();
+  if (AdsManager* ads = adsUnlessWatching()) ads->ShowVideoNetworkAd();
 }
 
 void Manager::watchVideoTrue() {
@@ -450,7 +455,7 @@ void Manager::OnClickRestart() {
   world().loadScene(world().sceneIndex());
   LevelBriefing::opensNextLevel = true;
   world().setTimeScale(1);
-  if (AdsManager::Instance) AdsManager::Instance->ShowPrimaryInterstetial();
+  if (AdsManager* ads = adsUnlessWatching()) ads->ShowPrimaryInterstetial();
 }
 
 void Manager::OnClickNext() {
@@ -467,7 +472,7 @@ void Manager::OnClickNext() {
     world().loadScene(world().sceneIndex());
     LevelBriefing::opensNextLevel = true;
   }
-  if (AdsManager::Instance) AdsManager::Instance->ShowPrimaryInterstetial();
+  if (AdsManager* ads = adsUnlessWatching()) ads->ShowPrimaryInterstetial();
 }
 
 void Manager::OnClickHome() {
@@ -479,7 +484,7 @@ void Manager::OnClickHome() {
 }
 
 void Manager::LoadinForHome() {
-  if (AdsManager::Instance) AdsManager::Instance->RequestBanner();
+  if (AdsManager* ads = adsUnlessWatching()) ads->RequestBanner();
   world().loadScene(1);
 }
 
@@ -505,7 +510,7 @@ void Manager::OnClickControl() {
 }
 
 void Manager::OpenCrossPromo(int index) {
-  if (AdsManager::Instance) AdsManager::Instance->OpenCrossPromoLink(index);
+  if (AdsManager* ads = adsUnlessWatching()) ads->OpenCrossPromoLink(index);
 }
 
 void Manager::RewardForWatchVideo() {
@@ -516,4 +521,8 @@ void Manager::UnLockAllLevels() {
 }
 void Manager::UnlockAllTrucks() {
   if (StoreManager::instance) StoreManager::instance->UnlockAllTruck();
+}
+
+void Manager::WatchReplay() {
+  if (!playback::watching) playback::requested = true;
 }

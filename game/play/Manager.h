@@ -98,6 +98,8 @@ class Manager : public eng::Component {
   // Store shortcuts.
   void RewardForWatchVideo();
   void UnLockAllLevels();
+  // Plays the attempt just made back (between frames, by the loop that steps the world).
+  void WatchReplay();
   void UnlockAllTrucks();
   // Truck controls.
   void ChangeController(int index);

@@ -35,6 +35,8 @@ inline constexpr IntKey Earning{"earning", 0};
 // Desktop window only: the frame-rate cap, 0 auto (the display's rate where vsync is not
 // in effect), -1 off, or 30, 60, 120. Written by --fps-cap, read by the window loop.
 inline constexpr IntKey FpsCap{"FpsCap", 0};
+// 1: the level's best run drives along as a translucent ghost truck; 0 or absent: off.
+inline constexpr IntKey GhostTruck{"ghostTruck", 0};
 
 // Controls that fit the player (settings card). A stored value out of range reads as the
 // default (game/progress/control_settings.h).

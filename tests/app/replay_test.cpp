@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -11,6 +12,7 @@
 #include <sys/wait.h>
 
 #include "app/replay/replay_file.h"
+#include "content/gameplay/ghost_truck.h"
 
 namespace app::replay {
 namespace {
@@ -78,6 +80,7 @@ TEST(Replay, FileRoundTripsExactly) {
     if (i == 2) f.events = {"click Canvas/LoadingText/OkButton", "call Manager.OnClickOK"};
     r.frames.push_back(f);
     r.hashes.push_back(0x9e3779b97f4a7c15ull * uint64_t(i + 1));
+    if (i % kPoseEvery == 0) r.poses.push_back({f.dt * float(i + 1), {-255.5f, 0.1f * float(i), 1e-7f}, {0, 0.70710678f, 0, 0.70710678f}});
   }
   r.finalHash = 0xffffffffffffffffull;
   std::string error;
@@ -99,17 +102,31 @@ TEST(Replay, FileRoundTripsExactly) {
     EXPECT_EQ(r.frames[i].dt, back->frames[i].dt);
     EXPECT_EQ(back->frames[i].events, r.frames[i].events);
   }
+  ASSERT_EQ(back->poses.size(), 2u);
+  for (size_t i = 0; i < r.poses.size(); ++i) {
+    EXPECT_EQ(back->poses[i].t, r.poses[i].t);
+    EXPECT_EQ(back->poses[i].position.y, r.poses[i].position.y);
+    EXPECT_EQ(back->poses[i].position.z, r.poses[i].position.z);
+    EXPECT_EQ(back->poses[i].rotation.w, r.poses[i].rotation.w);
+  }
 }
 
 TEST(Replay, OldDamagedOrForeignFilesAreRefusedWithTheirLine) {
   const std::string head = "haulroad-replay 1\nbuild dev\nlevel 1\ntruck 0\nframes 2\n";
+  const std::string head2 = "haulroad-replay 2" + head.substr(head.find('\n'));
+  const std::string pose = "pose 0.0166666675 -255 0 -290 0 0.707106829 0 0.707106829\n";
   const std::string f = "f 0 0 0 0 0.0166666675\n";
   const std::string good = head + f + "hash 0000000000000001\nf 1 0 0 0 0.02\nhash 0000000000000002\nend 0000000000000002\n";
   struct Case { const char* what; std::string text; const char* message; };
   const Case cases[] = {
       {"empty", "", ":0: not a replay file"},
       {"foreign", "TotalCash 100\n", ":1: not a replay file"},
-      {"newer format", "haulroad-replay 2\n" + good.substr(good.find('\n') + 1), ":1: a replay of format 2"},
+      {"newer format", "haulroad-replay 3\n" + good.substr(good.find('\n') + 1), ":1: a replay of format 3; this build plays formats 1 to 2"},
+      {"a pose in format 1", head + f + pose, ":7: not a replay line"},
+      {"a pose before any frame", head2 + pose, ":6: a pose out of place"},
+      {"a second pose too soon", head2 + f + pose + f + pose, ":9: a pose out of place"},
+      {"a pose short of its rotation", head2 + f + "pose 0 1 2 3 0 0 0\n", ":7: not a replay line"},
+      {"a pose with a bad number", head2 + f + "pose 0 1 2 inf 0 0 0 1\n", ":7: a pose takes its time"},
       {"cut short", good.substr(0, good.rfind("end")), ":9: the file is cut short"},
       {"bad level", "haulroad-replay 1\nbuild dev\nlevel 31\ntruck 0\nframes 0\nend 0\n", ":3: level 31 is not 1 to 30"},
       {"bad truck", "haulroad-replay 1\nbuild dev\nlevel 1\ntruck x\nframes 0\nend 0\n", ":4: \"truck\" takes a whole number"},
@@ -169,6 +186,85 @@ TEST(Replay, BestRunOfALevelIsKeptInTheDataDirectory) {
     auto after = readReplay(best, &error);
     ASSERT_TRUE(after) << c.what << ": " << error;
     EXPECT_EQ(after->frames.size(), c.framesAfter) << c.what;
+  }
+}
+
+// Runs `script` on a fresh store in `data`; returns what the game printed.
+std::string runScript(const std::string& script, const std::string& data) {
+  writeText(tempPath("script.hrs"), script);
+  std::string out;
+  EXPECT_EQ(haulroad("--headless --script '" + tempPath("script.hrs") + "' --data-dir '" + data + "' --fresh-data", out), 0)
+      << out;
+  return out;
+}
+
+TEST(Replay, WatchingAnAttemptChangesNoStoredKey) {
+  const std::string completed =
+      "pref-int mode 1\npref-int TotalCash 1000\nlevel 2\nload 2\nframes 2\ncall Manager.showGameplay\n"
+      "drive 1 0.3 2\ncall FinishLine.levelPass\nwait 5.2\nexpect active Canvas/LevelCompletePanel true\n";
+  const std::string watch = "click Canvas/LevelCompletePanel/WatchReplayButton\n";
+  // Stopped while the attempt plays back (past its completion, which pays into a copy):
+  // the store as the panel left it. Once it has played: as going to the menu leaves it.
+  struct Case { const char* what; std::string unwatched, watched; };
+  const Case cases[] = {
+      {"during", "frames 1\n", watch + "wait 7.5\nexpect active Canvas/LevelCompletePanel true\n"},
+      {"after", "load 1\nframes 2\n", watch + "wait 11\nexpect scene 1\nexpect log \"replay: matched\"\nframes 1\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string plain = tempPath(std::string(c.what) + "_plain"), data = tempPath(c.what);
+    runScript(completed + c.unwatched, plain);
+    const std::string before = readText(plain + "/prefs.txt");
+    ASSERT_NE(before.find("TotalCash\" 1500"), std::string::npos) << before;
+    std::string out = runScript(completed + c.watched, data);
+    EXPECT_EQ(readText(data + "/prefs.txt"), before) << c.what << ": " << out;
+  }
+}
+
+TEST(Replay, AnOldFormatPlaysButGivesNoGhostAndSaysSo) {
+  const std::string file = tempPath("new.hrr"), old = tempPath("old.hrr"), data = tempPath("data");
+  std::string out;
+  ASSERT_EQ(haulroad("--headless --frames 240 --record '" + file + "' --fresh-data --data-dir '" + tempPath("rec") + "'", out), 0) << out;
+  std::string error;
+  auto recorded = readReplay(file, &error);
+  ASSERT_TRUE(recorded) << error;
+  EXPECT_EQ(recorded->poses.size(), (recorded->frames.size() + kPoseEvery - 1) / kPoseEvery);  // one every 4 frames from the first
+  // The same attempt as format 1 wrote it: no poses.
+  std::istringstream in(readText(file));
+  std::string line, text;
+  while (std::getline(in, line))
+    if (line.rfind("pose ", 0) != 0) text += (text.empty() ? "haulroad-replay 1" : line) + "\n";
+  writeText(old, text);
+  EXPECT_EQ(haulroad("--headless --replay '" + old + "'", out), 0) << out;
+  EXPECT_NE(out.find("replay: matched"), std::string::npos) << out;
+  EXPECT_NE(out.find("is of format 1 and keeps no poses: it plays, but gives no ghost"), std::string::npos) << out;
+
+  struct Case { const std::string* best; const char* expect; };
+  const Case cases[] = {
+      {&old, "expect log \"which keeps no poses: no ghost until a faster run replaces it\"\nexpect count tag:Ghost 0\n"},
+      {&file, "expect log \"ghost: the best run of level 1 (241 frames)\"\nexpect count tag:Ghost 1\n"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::create_directories(data + "/replays");
+    writeText(data + "/replays/level_01.hrr", readText(*c.best));
+    runScript(std::string("pref-int ghostTruck 1\nlevel 1\nload 2\nframes 2\n") + c.expect, data);
+  }
+}
+
+TEST(Replay, TheGhostIsWhereTheRecordedPosesPutItAtEachMoment) {
+  const eng::Quat turned{0, 0.70710678f, 0, 0.70710678f};
+  const std::vector<content::gameplay::GhostPose> poses = {{0.1f, {0, 0, 0}, {}}, {0.2f, {10, 0, 0}, turned}, {0.4f, {10, 0, 20}, turned}};
+  struct Case { float t; eng::Vec3 at; float w; };
+  const Case cases[] = {
+      {0, {0, 0, 0}, 1},           // before the run's first pose: its first place
+      {0.15f, {5, 0, 0}, 0.92388f},  // halfway: half the way and half the turn
+      {0.3f, {10, 0, 10}, 0.70711f},
+      {0.4f, {10, 0, 20}, 0.70711f},
+      {9, {10, 0, 20}, 0.70711f},  // after the run's end it stays where it ended
+  };
+  for (const Case& c : cases) {
+    content::gameplay::GhostPose p = content::gameplay::ghostPoseAt(poses, c.t);
+    EXPECT_NEAR(distance(p.position, c.at), 0, 1e-4f) << c.t;
+    EXPECT_NEAR(p.rotation.w, c.w, 1e-4f) << c.t;
   }
 }
 
