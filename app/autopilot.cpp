@@ -1,5 +1,6 @@
 #include "app/autopilot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -7,6 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_world.h"
+#include "game/missions/traffic.h"
 #include "platform/vehicle/truck_controller.h"
 
 namespace app {
@@ -28,6 +30,25 @@ std::vector<eng::Vec3> currentRoute(eng::World& world) {
   return route ? route->points : std::vector<eng::Vec3>{};
 }
 
+// A ray can only meet traffic where it passes within a vehicle's bounding sphere. Testing
+// the spheres first spares the physics rays on most frames; the answer is the same, since
+// a ray that meets no vehicle sees no traffic whatever else it hits.
+bool mayMeetTraffic(eng::World& world, eng::Vec3 from, eng::Vec3 dir, float range) {
+  for (eng::Component* c : world.componentsOfType(eng::typeOf<Traffic>())) {
+    if (!c->isActiveAndEnabled()) continue;
+    eng::Object& car = c->object();
+    const auto* box = car.get<eng::BoxCollider>();
+    const eng::Vec3 scale = car.transform().lossyScale();
+    const float grow = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z), 1.0f});
+    const eng::Vec3 centre = box ? car.transform().transformPoint(box->center) : car.transform().position();
+    const float radius = (box ? box->size.length() / 2 : 6.0f) * grow + 1.0f;
+    const eng::Vec3 to = centre - from;
+    const float along = std::clamp(dot(to, dir), 0.0f, range);
+    if ((to - dir * along).lengthSq() <= radius * radius) return true;
+  }
+  return false;
+}
+
 // Three rays over the truck's width at bumper height, the way it is about to go.
 float trafficGap(eng::World& world, eng::Object& truck, eng::Vec3 dir, float range) {
   float gap = std::numeric_limits<float>::infinity();
@@ -41,7 +62,9 @@ float trafficGap(eng::World& world, eng::Object& truck, eng::Vec3 dir, float ran
   }
   eng::Vec3 side{dir.z, 0, -dir.x};
   eng::Vec3 nose = t.position() + t.forward() * halfLength + eng::Vec3{0, 1.1f, 0};
+  const eng::Vec3 unit = dir.normalized();
   for (float s : {-halfWidth, 0.0f, halfWidth}) {
+    if (!mayMeetTraffic(world, nose + side * s, unit, range)) continue;
     eng::RaycastHit hit;
     if (physics->raycast(nose + side * s, dir, range, &hit, truck.get<eng::RigidBody>()) && isTraffic(hit.collider))
       gap = std::min(gap, hit.distance);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/widgets.h"
 
 class RouteGuide : public eng::Component {
@@ -33,4 +34,9 @@ class RouteGuide : public eng::Component {
   // Where a point at `offset` (world x, z from the truck) lands on a heading-up map, in
   // map pixels from its centre (x right, y up), for a truck heading `yaw` radians.
   static eng::Vec2 mapPoint(eng::Vec2 offset, float yaw, float pixelsPerMetre);
+
+ private:
+  // The dots' rect transforms, looked up once: arrow dots, map dots, then the target.
+  std::vector<eng::Ref<eng::RectTransform>> rects_;
+  void cacheRects();
 };

@@ -1,5 +1,6 @@
 #include "game/progress/AudioController.h"
 
+#include "engine/audio/audio.h"
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
 #include "game/progress/keys.h"
@@ -19,8 +20,10 @@ void AudioController::checkAudio() {
 }
 
 void AudioController::SetVolumeMute(bool isMute) {
+  // Runs every frame: walk the world's own list rather than copying it.
   Audios.clear();
-  for (eng::AudioSource* s : world().findObjectsOfType<eng::AudioSource>(true)) {
+  for (eng::Component* c : world().componentsOfType(eng::typeOf<eng::AudioSource>())) {
+    auto* s = static_cast<eng::AudioSource*>(c);
     Audios.push_back(s);
     if (s != BackGroundMusic.get()) s->mute = isMute;
   }
