@@ -138,12 +138,14 @@ void deliverSide(PhysicsWorld::Impl::Event::Kind kind, const PhysicsWorld::Impl:
 
 void PhysicsWorld::Impl::deliver() {
   if (events.empty()) return;
-  std::vector<Event> list;
-  list.swap(events);
-  for (const Event& e : list) {
+  // Handed out from a list of their own, so hooks that raise events do not disturb it. The
+  // two lists trade places and keep their room: a steady step allocates nothing.
+  delivering.swap(events);
+  for (const Event& e : delivering) {
     deliverSide(e.kind, e.pair, true);
     deliverSide(e.kind, e.pair, false);
   }
+  delivering.clear();
 }
 
 }  // namespace eng

@@ -113,6 +113,7 @@ struct PhysicsWorld::Impl {
     Pair pair;
   };
   std::vector<Event> events;
+  std::vector<Event> delivering;  // the events being handed out; trades places with `events`
 
   double accumulator = 0;
   uint64_t steps = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
@@ -48,8 +49,13 @@ float groundDistance(eng::Vec3 a, eng::Vec3 b) { return std::hypot(a.x - b.x, a.
 
 }  // namespace
 
+// Walks the vehicle's active subtree in place: traffic stops and starts often, and a list
+// of its wheels made each time would be an allocation.
 void setWheelsSpinning(eng::Object& vehicle, bool spinning) {
-  for (TyreRotation* t : vehicle.getAllInChildren<TyreRotation>()) t->setEnabled(spinning);
+  if (!vehicle.activeInHierarchy()) return;
+  for (const auto& c : vehicle.components())
+    if (auto* t = dynamic_cast<TyreRotation*>(c.get())) t->setEnabled(spinning);
+  for (eng::Object* child : vehicle.children()) setWheelsSpinning(*child, spinning);
 }
 
 void Traffic::reflect(eng::TypeBuilder<Traffic>& t) {
@@ -148,7 +154,10 @@ void ToDetect::reflect(eng::TypeBuilder<ToDetect>& t) { (void)t; }
 
 void ToDetect::onTriggerEnter(eng::Collider& other) {
   if (!other.object().compareTag("trafic")) return;
-  world().log().write("Tag of other is = " + other.object().tag());
+  // Formatted on the stack: vehicles cross these volumes all the time.
+  char line[96];
+  std::snprintf(line, sizeof line, "Tag of other is = %s", other.object().tag().c_str());
+  world().log().write(line);
   if (auto* f = followerOf(other)) {
     f->Pause(0);
     setWheelsSpinning(f->object(), false);
