@@ -32,8 +32,10 @@ std::vector<eng::Vec3> currentRoute(eng::World& world) {
 
 // A ray can only meet traffic where it passes within a vehicle's bounding sphere. Testing
 // the spheres first spares the physics rays on most frames; the answer is the same, since
-// a ray that meets no vehicle sees no traffic whatever else it hits.
-bool mayMeetTraffic(eng::World& world, eng::Vec3 from, eng::Vec3 dir, float range) {
+// a ray that meets no vehicle sees no traffic whatever else it hits. One walk over the
+// vehicles marks which of the rays (bit i for origin i) may meet one.
+unsigned raysThatMayMeetTraffic(eng::World& world, const eng::Vec3 (&from)[3], eng::Vec3 dir, float range) {
+  unsigned rays = 0;
   for (eng::Component* c : world.componentsOfType(eng::typeOf<Traffic>())) {
     if (!c->isActiveAndEnabled()) continue;
     eng::Object& car = c->object();
@@ -42,11 +44,14 @@ bool mayMeetTraffic(eng::World& world, eng::Vec3 from, eng::Vec3 dir, float rang
     const float grow = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z), 1.0f});
     const eng::Vec3 centre = box ? car.transform().transformPoint(box->center) : car.transform().position();
     const float radius = (box ? box->size.length() / 2 : 6.0f) * grow + 1.0f;
-    const eng::Vec3 to = centre - from;
-    const float along = std::clamp(dot(to, dir), 0.0f, range);
-    if ((to - dir * along).lengthSq() <= radius * radius) return true;
+    for (unsigned i = 0; i < 3; ++i) {
+      const eng::Vec3 to = centre - from[i];
+      const float along = std::clamp(dot(to, dir), 0.0f, range);
+      if ((to - dir * along).lengthSq() <= radius * radius) rays |= 1u << i;
+    }
+    if (rays == 7) break;
   }
-  return false;
+  return rays;
 }
 
 // Three rays over the truck's width at bumper height, the way it is about to go.
@@ -60,13 +65,14 @@ float trafficGap(eng::World& world, eng::Object& truck, eng::Vec3 dir, float ran
     halfLength = body->size.z / 2;
     halfWidth = body->size.x / 2 - 0.1f;
   }
-  eng::Vec3 side{dir.z, 0, -dir.x};
-  eng::Vec3 nose = t.position() + t.forward() * halfLength + eng::Vec3{0, 1.1f, 0};
-  const eng::Vec3 unit = dir.normalized();
-  for (float s : {-halfWidth, 0.0f, halfWidth}) {
-    if (!mayMeetTraffic(world, nose + side * s, unit, range)) continue;
+  const eng::Vec3 side{dir.z, 0, -dir.x};
+  const eng::Vec3 nose = t.position() + t.forward() * halfLength + eng::Vec3{0, 1.1f, 0};
+  const eng::Vec3 from[3] = {nose - side * halfWidth, nose, nose + side * halfWidth};
+  const unsigned rays = raysThatMayMeetTraffic(world, from, dir.normalized(), range);
+  for (unsigned i = 0; i < 3; ++i) {
+    if (!(rays & (1u << i))) continue;
     eng::RaycastHit hit;
-    if (physics->raycast(nose + side * s, dir, range, &hit, truck.get<eng::RigidBody>()) && isTraffic(hit.collider))
+    if (physics->raycast(from[i], dir, range, &hit, truck.get<eng::RigidBody>()) && isTraffic(hit.collider))
       gap = std::min(gap, hit.distance);
   }
   return gap;

@@ -11,17 +11,8 @@ shift || true
 targets=("$@")
 ((${#targets[@]})) || targets=(prefs level scenario cli)
 
-missing=()
-for p in clang libclang-rt-14-dev; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  echo "fuzz: installing ${missing[*]}"
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+. scripts/install_missing.sh
+install_missing fuzz clang libclang-rt-14-dev
 
 jobs="${FUZZ_JOBS:-4}"
 cmake --preset fuzz >/dev/null

@@ -5,11 +5,14 @@
 #include <string_view>
 
 #include "app/autopilot.h"
+#include "app/frame_pacer.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/ui/ui_layout.h"
 #include "game/missions/TruckHazardWatch.h"
+#include "game/progress/control_settings.h"
+#include "game/progress/keys.h"
 #include "game/play/Manager.h"
 
 namespace monkey {
@@ -44,10 +47,18 @@ constexpr IntRange kIntKeys[] = {
     {"earning", 0, INT32_MAX},    {"PlayerLock#", 0, 1},         {"UnlockLevel#", 0, 1},
     {"AdCount#", 0, 1000},        {"Level#", 0, 1},              {"star#", 0, 3},
     {"playerXP", 0, INT32_MAX},   {"UnllockAll", 0, 1},          {"Sound", 0, 1},
-    {"IsMusicAuio", 0, 1},        {"IsSoundAuio", 0, 1},         {"ghostTruck", 0, 1},
+    {"IsMusicAuio", 0, 1},        {"IsSoundAuio", 0, 1},         {keys::GhostTruck.name, 0, 1},
+    {keys::FpsCap.name, app::kFpsCapOff, 120},
+    {keys::SteerSensitivity.name, controls::kSensitivityMin, controls::kSensitivityMax},
+    {keys::LeftHanded.name, 0, 1},
+    {keys::HudScale.name, controls::kHudScaleMin, controls::kHudScaleMax},
+    {"BestStars#", 1, 3},         {"BestTime#", 0, INT32_MAX},
 };
 constexpr std::string_view kStringKeys[] = {"lockwinter", "AllLevels", "AllLevelsButton", "AllLevelsButton2",
-                                            "alltrucks", "AllTruckButton", "DailyReward"};
+                                            "alltrucks", "AllTruckButton", "DailyReward",
+                                            keys::KeyDrive.name, keys::KeyBrake.name, keys::KeyLeft.name,
+                                            keys::KeyRight.name, keys::KeyHandbrake.name, keys::KeyEngine.name,
+                                            keys::KeyCamera.name};
 
 bool familyMatch(std::string_view pattern, std::string_view key) {
   if (!pattern.ends_with('#')) return pattern == key;
