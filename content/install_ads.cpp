@@ -1,5 +1,6 @@
 #include "content/areas.h"
 #include "content/game_setup.h"
+#include "content/text_files.h"
 #include "content/start/ad_config.h"
 #include "content/start/consent_popup.h"
 #include "content/start/start_scene.h"
@@ -33,7 +34,10 @@ void installAds(eng::World& world, const Settings& settings) {
     world.addSystem(std::make_unique<ads::AdPlatform>(config));
   }
   if (!settings.headless) ads::addAdOverlay(world);
-  world.scenes().add(kStartScene, kStartSceneName, [](eng::World& w) { buildStartScene(w, adConfig()); });
+  world.scenes().add(kStartScene, kStartSceneName, [](eng::World& w) {
+    followStoredLanguage(w);
+    buildStartScene(w, adConfig());
+  });
 }
 
 }  // namespace content

@@ -1,5 +1,6 @@
 #include "content/areas.h"
 #include "content/game_setup.h"
+#include "content/text_files.h"
 #include "content/gameplay/gameplay_scene.h"
 #include "content/gameplay/level_route.h"
 #include "engine/core/world.h"
@@ -57,7 +58,10 @@ void installGameplay(eng::World& world, const Settings& settings) {
   (void)eng::typeOf<ChangePassengerAnimations>();
   (void)eng::typeOf<ChangeAnimation>();
   (void)eng::typeOf<AnimationEvents>();
-  world.scenes().add(kGameplayScene, "Gameplay", buildGameplayScene);
+  world.scenes().add(kGameplayScene, "Gameplay", [](eng::World& w) {
+    followStoredLanguage(w);
+    buildGameplayScene(w);
+  });
 }
 
 }  // namespace content

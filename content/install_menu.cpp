@@ -1,5 +1,6 @@
 #include "content/areas.h"
 #include "content/game_setup.h"
+#include "content/text_files.h"
 #include "content/menu/level_stars.h"
 #include "content/menu/level_page.h"
 #include "content/menu/lock_icon.h"
@@ -44,7 +45,10 @@ void installMenu(eng::World& world, const Settings& settings) {
   (void)eng::typeOf<LevelStars>();
   (void)eng::typeOf<YardOrbit>();
   (void)eng::typeOf<StoreBadge>();
-  world.scenes().add(kMenuScene, kMenuSceneName, buildMenuScene);
+  world.scenes().add(kMenuScene, kMenuSceneName, [](eng::World& w) {
+    followStoredLanguage(w);
+    buildMenuScene(w);
+  });
 }
 
 }  // namespace content

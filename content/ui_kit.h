@@ -7,6 +7,8 @@
 #include "engine/core/world.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/widgets.h"
+#include "game/ui/text_key.h"
+#include "game/ui/texts.h"
 
 namespace content::ui_kit {
 
@@ -61,16 +63,16 @@ inline eng::Image& icon(eng::World& w, const std::string& name, eng::Object* par
   return i;
 }
 
-inline eng::Text& text(eng::World& w, const std::string& name, eng::Object* parent, std::string s,
+inline eng::Text& text(eng::World& w, const std::string& name, eng::Object* parent, const texts::Line& s,
                        float size = 24) {
   eng::Text& t = w.create(name, parent).add<eng::Text>();
-  t.text = std::move(s);
+  showLine(t, s);
   t.fontSize = size;
   return t;
 }
 
 // A button with an image and a "Label" child; clicking calls Type.Method on `target`.
-inline eng::Button& button(eng::World& w, const std::string& name, eng::Object* parent, const std::string& label,
+inline eng::Button& button(eng::World& w, const std::string& name, eng::Object* parent, const texts::Line& label,
                            eng::Object* target, const std::string& type, const std::string& method,
                            eng::Value arg = {}) {
   eng::Object& o = w.create(name, parent);

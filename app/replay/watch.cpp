@@ -8,6 +8,7 @@
 #include "engine/ui/widgets.h"
 #include "game/menu/SelectLevel.h"
 #include "game/play/playback_mode.h"
+#include "game/ui/texts.h"
 
 namespace app::replay {
 namespace {
@@ -42,8 +43,10 @@ eng::Text& replayLabel(eng::World& w) {
 
 std::string replayLabelText(const Playback& play, int speed, bool paused) {
   if (play.done()) return play.verdict().substr(8);
-  return "REPLAY x" + std::to_string(speed) + (paused ? "  paused" : "") + "   frame " + std::to_string(play.frame()) +
-         " of " + std::to_string(play.replay().frames.size()) + "   (1 2 4, P, C, Esc)";
+  return texts::format(paused ? "replay.status_paused" : "replay.status",
+                       {{"speed", std::to_string(speed)},
+                        {"frame", std::to_string(play.frame())},
+                        {"frames", std::to_string(play.replay().frames.size())}});
 }
 
 Watch::~Watch() { playback::watching = playback::requested = false; }

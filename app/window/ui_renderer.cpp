@@ -21,6 +21,22 @@ const char* kFontPaths[] = {
     "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf",
 };
 
+// The baked glyphs: printable ASCII and Latin-1, enough for the shipped languages' letters.
+constexpr int kFirstGlyph = 32, kGlyphCount = 224;
+
+// The next character of UTF-8 text as an index into the baked glyphs ('?' for any other).
+int nextGlyph(const std::string& s, size_t& i) {
+  unsigned char c = static_cast<unsigned char>(s[i++]);
+  unsigned cp = c;
+  if (c >= 0xC0 && c < 0xE0 && i < s.size()) cp = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(s[i++]) & 0x3Fu);
+  else if (c >= 0x80) {
+    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;  // past what is not baked
+    cp = '?';
+  }
+  if (cp < unsigned(kFirstGlyph) || cp >= unsigned(kFirstGlyph + kGlyphCount) || (cp >= 127 && cp < 160)) cp = '?';
+  return int(cp) - kFirstGlyph;
+}
+
 GLuint compileProgram(const char* vs, const char* fs, std::string* error) {
   auto one = [&](GLenum kind, const char* src) -> GLuint {
     std::string full = std::string(gl::kGlslHeader) + src;
@@ -89,9 +105,10 @@ bool UiRenderer::init(std::string* error, std::string* note) {
   }
   std::vector<unsigned char> bitmap(size_t(atlas_ * atlas_), 0);
   if (!ttf.empty()) {
-    std::vector<stbtt_bakedchar> baked(96);
-    int r = stbtt_BakeFontBitmap(ttf.data(), 0, bakedSize_, bitmap.data(), atlas_, atlas_, 32, 96, baked.data());
-    hasFont_ = r != 0;
+    std::vector<stbtt_bakedchar> baked(kGlyphCount);
+    int r = stbtt_BakeFontBitmap(ttf.data(), 0, bakedSize_, bitmap.data(), atlas_, atlas_, kFirstGlyph, kGlyphCount,
+                                 baked.data());
+    hasFont_ = r > 0;
     for (auto& b : baked)
       glyphs_.push_back({float(b.x0), float(b.y0), float(b.x1), float(b.y1), b.xoff, b.yoff, b.xadvance});
   }
@@ -128,10 +145,9 @@ void UiRenderer::quad(const eng::UiRect& r, uint32_t c, float kind, float radius
 
 float UiRenderer::measure(const std::string& s, float scale) const {
   float w = 0, best = 0;
-  for (unsigned char ch : s) {
-    if (ch == '\n') { best = std::max(best, w); w = 0; continue; }
-    if (ch < 32 || ch >= 128) ch = '?';
-    w += glyphs_[ch - 32].advance * scale;
+  for (size_t i = 0; i < s.size();) {
+    if (s[i] == '\n') { best = std::max(best, w); w = 0; ++i; continue; }
+    w += glyphs_[size_t(nextGlyph(s, i))].advance * scale;
   }
   return std::max(best, w);
 }
@@ -157,9 +173,8 @@ void UiRenderer::text(const std::string& s, const eng::UiRect& r, float sizePx, 
     start = end == std::string::npos ? s.size() : end + 1;
     float x = r.x + (r.w - measure(part, scale)) * 0.5f;
     float baseline = top - lineH * float(line) - sizePx * 0.88f;
-    for (unsigned char ch : part) {
-      if (ch < 32 || ch >= 128) ch = '?';
-      const Glyph& g = glyphs_[ch - 32];
+    for (size_t i = 0; i < part.size();) {
+      const Glyph& g = glyphs_[size_t(nextGlyph(part, i))];
       // Glyph boxes are y-down in the atlas; the screen is y-up.
       eng::UiRect q{x + g.xoff * scale, baseline - (g.yoff + (g.y1 - g.y0)) * scale, (g.x1 - g.x0) * scale,
                     (g.y1 - g.y0) * scale};

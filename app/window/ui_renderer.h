@@ -33,7 +33,7 @@ class UiRenderer {
   std::vector<float> verts_;
   std::vector<Glyph> glyphs_;
   float bakedSize_ = 48;
-  int atlas_ = 512;
+  int atlas_ = 1024;  // room for the Latin-1 glyphs at the baked size
   bool hasFont_ = false;
   int drawCalls_ = 0;
   GLuint currentSprite_ = 0;

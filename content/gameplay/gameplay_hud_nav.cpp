@@ -6,6 +6,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/menu/SelectLevel.h"
 #include "game/play/LevelBriefing.h"
+#include "game/ui/texts.h"
 #include "game/play/Manager.h"
 #include "game/play/RouteGuide.h"
 #include "game/play/level_rules.h"
@@ -70,7 +71,16 @@ void buildRouteGuide(eng::World& w, Manager& m) {
   LevelBriefing& b = m.object().add<LevelBriefing>();
   if (title) b.text = title->get<eng::Text>();
   const LevelData& d = shippedLevels()[size_t(level - 1)].data;
-  b.brief = "Level " + std::to_string(level) + (d.name.empty() ? "" : ": " + d.name) + "\n" + d.brief;
+  // A language may word the level's own name and briefing; the level file holds the English.
+  char id[24];
+  std::snprintf(id, sizeof id, "level.%02d.", level);
+  auto own = [&](const char* what, const std::string& english) {
+    const std::string key = id + std::string(what);
+    return texts::has(key) ? texts::get(key) : english;
+  };
+  const std::string name = own("name", d.name);
+  b.brief = texts::format(name.empty() ? "brief.heading" : "brief.heading_named", {{"level", std::to_string(level)}, {"name", name}}) +
+            "\n" + own("brief", d.brief);
 }
 
 }  // namespace content::gameplay

@@ -18,12 +18,14 @@
 #include "game/play/LevelTimer.h"
 #include "game/play/Manager.h"
 #include "game/ui/text_effects.h"
+#include "game/ui/texts.h"
 #include "game/store/offers.h"
 
 namespace content::gameplay {
 namespace {
 
 namespace look = ui_kit::look;
+using texts::tr;
 
 // Cards of the gameplay panels, in reference px; wide enough for four buttons in a row.
 constexpr eng::Vec2 kCardSize{900, 440};
@@ -47,16 +49,17 @@ struct Ui {
     return p;
   }
   // A text in the upper part of a card (or `box`, where given); a button's label fills it.
-  eng::Text& text(const char* name, eng::Object& parent, const std::string& s, float size = look::kBody,
+  eng::Text& text(const char* name, eng::Object& parent, const texts::Line& s, float size = look::kBody,
                   eng::Vec2 at = {0.5f, 0.78f}, eng::Vec2 box = {kCardSize.x - 80, 70}) {
     eng::Object& o = w.create(name, &parent);
     if (parent.get<eng::Button>() == nullptr) o.add<eng::RectTransform>().place(at, {0, 0}, box);
     auto& t = o.add<eng::Text>();
-    t.text = s;
+    showLine(t, s);
     t.fontSize = size;
     return t;
   }
-  eng::Button& button(const char* name, eng::Object& parent, const char* label, const char* method, eng::Value arg = {}) {
+  eng::Button& button(const char* name, eng::Object& parent, const texts::Line& label, const char* method,
+                      eng::Value arg = {}) {
     eng::Object& b = w.create(name, &parent);
     b.add<eng::RectTransform>();
     b.add<eng::Image>().color = look::kButton;
@@ -90,7 +93,7 @@ void corner(eng::Button& b, eng::Vec2 anchor, eng::Vec2 offset, eng::Vec2 size) 
 using ui_kit::sprite;
 
 // A control that is held rather than clicked: the driving controls read its pressed state.
-eng::Button& holdButton(eng::World& w, const char* name, eng::Object& parent, const char* label, eng::Vec2 anchor,
+eng::Button& holdButton(eng::World& w, const char* name, eng::Object& parent, const texts::Line& label, eng::Vec2 anchor,
                         eng::Vec2 pos, eng::Vec2 size, uint32_t colour) {
   eng::Button& btn = ui_kit::button(w, name, &parent, label, nullptr, "", "");
   btn.object().add<eng::RectTransform>().place(anchor, pos, size);
@@ -106,8 +109,8 @@ eng::Object& buildDrivingControls(eng::World& w, eng::Object& hud) {
   eng::Object& controls = w.create("DrivingControls", &hud);
   controls.add<eng::RectTransform>().stretch();
   auto& drive = controls.add<TouchDriveControls>();
-  drive.gas = &holdButton(w, "GasPedal", controls, "GAS", {1, 0}, {-40, 40}, {150, 180}, 0x2f9e55d0);
-  drive.brake = &holdButton(w, "BrakePedal", controls, "BRAKE", {1, 0}, {-215, 40}, {150, 150}, 0xb8453bd0);
+  drive.gas = &holdButton(w, "GasPedal", controls, tr("hud.gas"), {1, 0}, {-40, 40}, {150, 180}, 0x2f9e55d0);
+  drive.brake = &holdButton(w, "BrakePedal", controls, tr("hud.brake"), {1, 0}, {-215, 40}, {150, 150}, 0xb8453bd0);
   eng::Object& steer = w.create("SteerButtons", &controls);
   steer.add<eng::RectTransform>().stretch();
   drive.left = &holdButton(w, "LeftButton", steer, "<", {0, 0}, {40, 40}, {170, 170}, 0x2d6cdfd0);
@@ -144,19 +147,19 @@ void buildHud(Ui& ui, eng::Object& canvas, Manager& m, LevelTimer& timer) {
   camera.add<eng::Button>();
   ui_kit::icon(w, "Icon", &camera, "icon_camera");
   m.EngineOnOff = {sprite("engine_on", 0x3fbf5fff), sprite("engine_off", 0xbf3f3fff)};
-  eng::Button& engine = ui.button("EngineButton", hud, "ENGINE ON", "EngineStartStop");
+  eng::Button& engine = ui.button("EngineButton", hud, texts::get("hud.engine_on"), "EngineStartStop");
   // Above the brake, clear of the steering at any HUD size; tall enough to stay a finger
   // wide at the smallest HUD scale.
   corner(engine, {1, 0}, {-255, 200}, {180, finger * 1.25f});
   engine.object().get<eng::Image>()->sprite = m.EngineOnOff[0];
   m.EngineButton = &engine;
   // The speed reads in the bottom middle, between the thumbs, like a dashboard.
-  eng::Text& speed = ui.text("SpeedText", hud, "0 km/h", look::kHeading, {0.5f, 0}, {200, 56});
+  eng::Text& speed = ui.text("SpeedText", hud, texts::format("hud.speed", {{"speed", "0"}}), look::kHeading, {0.5f, 0}, {200, 56});
   speed.object().get<eng::RectTransform>()->anchoredPosition = {0, 24};
   auto& readout = hud.add<HudReadout>();
   readout.speedText = &speed;
   readout.engineText = engine.object().child(0)->get<eng::Text>();
-  corner(ui.button("SteeringButton", hud, "STEERING", "OnClickControl"), {0, 1}, {20, -190}, {200, finger});
+  corner(ui.button("SteeringButton", hud, tr("hud.steering"), "OnClickControl"), {0, 1}, {20, -190}, {200, finger});
   eng::Object& controls = buildDrivingControls(w, hud);
   // The player's hand and HUD scale move the bottom controls; the top row keeps its place.
   auto& layout = hud.add<DrivingLayout>();
@@ -187,10 +190,10 @@ void buildUi(eng::World& w, eng::Object& controller, Manager& m, LevelTimer& tim
   buildHud(ui, canvas, m, timer);
 
   eng::Object& pause = ui.panel("PausePanel", &canvas, false);
-  ui.text("Title", pause, "PAUSED", look::kTitle);
-  ui.button("ResumeButton", pause, "RESUME", "OnClickResume");
-  ui_kit::withIcon(w, ui.button("RestartButton", pause, "RESTART", "OnClickRestart"), "icon_restart");
-  ui_kit::withIcon(w, ui.button("HomeButton", pause, "HOME", "OnClickHome"), "icon_home");
+  ui.text("Title", pause, tr("pause.title"), look::kTitle);
+  ui.button("ResumeButton", pause, tr("pause.resume"), "OnClickResume");
+  ui_kit::withIcon(w, ui.button("RestartButton", pause, tr("common.restart"), "OnClickRestart"), "icon_restart");
+  ui_kit::withIcon(w, ui.button("HomeButton", pause, tr("common.home"), "OnClickHome"), "icon_home");
   row(pause);
   m.PausePanel = &pause;
   // The pause and result cards carry the large banner (bottom-left, below the card's
@@ -198,23 +201,23 @@ void buildUi(eng::World& w, eng::Object& controller, Manager& m, LevelTimer& tim
   pause.add<RectangleBanner>();
 
   eng::Object& video = ui.panel("WatchVideoPanel", &canvas, false);
-  ui.text("Title", video, "Watch a video for " + std::to_string(offers::kVideoReward2) + " coins?");
-  ui.button("WatchButton", video, "WATCH", "RewardForWatchVideo");
-  ui.button("CloseButton", video, "NO THANKS", "showGameplay");
+  ui.text("Title", video, tr("video.question", {{"coins", std::to_string(offers::kVideoReward2)}}));
+  ui.button("WatchButton", video, tr("common.watch"), "RewardForWatchVideo");
+  ui.button("CloseButton", video, tr("video.no_thanks"), "showGameplay");
   row(video);
   m.WatchVideoPanel = &video;
 
   // A generous text box: the level's briefing may run to several lines.
   eng::Object& brief = ui.panel("LevelDescriptionPanel", &canvas, false);
-  ui.text("Title", brief, "Pick up the cargo and deliver it before the time runs out.", look::kBody, {0.5f, 0.64f},
+  ui.text("Title", brief, texts::get("brief.default"), look::kBody, {0.5f, 0.64f},
           {kCardSize.x - 80, 200});
-  ui.button("PlayButton", brief, "PLAY", "showGameplay");
+  ui.button("PlayButton", brief, tr("brief.play"), "showGameplay");
   row(brief);
   m.levelDescriptionPanel = &brief;
 
   eng::Object& complete = ui.panel("LevelCompletePanel", &canvas, false, {1000, 440});
-  ui.text("Title", complete, "LEVEL COMPLETE", look::kTitle, {0.5f, 0.84f});
-  ui.text("Reward", complete, "+500", look::kHeading, {0.5f, 0.49f}, {400, 50});
+  ui.text("Title", complete, tr("complete.title"), look::kTitle, {0.5f, 0.84f});
+  ui.text("Reward", complete, tr("complete.reward", {{"coins", "500"}}), look::kHeading, {0.5f, 0.49f}, {400, 50});
   auto& record = complete.add<CompleteReadout>();
   eng::Object& stars = w.create("Stars", &complete);
   stars.add<eng::RectTransform>().place({0.5f, 0.65f}, {0, 0}, {204, 64});
@@ -228,72 +231,72 @@ void buildUi(eng::World& w, eng::Object& controller, Manager& m, LevelTimer& tim
   starsIn.delay = 0.3f;
   for (auto& star : record.stars) starsIn.buttons.push_back(&star->object());
   record.timeText = &ui.text("TimeText", complete, "", look::kSmall + 2, {0.5f, 0.37f}, {900, 36});
-  ui.button("NextButton", complete, "NEXT", "OnClickNext");
-  ui_kit::withIcon(w, ui.button("RestartButton", complete, "RESTART", "OnClickRestart"), "icon_restart");
-  ui_kit::withIcon(w, ui.button("HomeButton", complete, "HOME", "OnClickHome"), "icon_home");
-  ui.button("UnlockLevelsButton", complete, "UNLOCK ALL LEVELS", "UnLockAllLevels");
-  ui.button("WatchReplayButton", complete, "Watch replay", "WatchReplay");
+  ui.button("NextButton", complete, tr("complete.next"), "OnClickNext");
+  ui_kit::withIcon(w, ui.button("RestartButton", complete, tr("common.restart"), "OnClickRestart"), "icon_restart");
+  ui_kit::withIcon(w, ui.button("HomeButton", complete, tr("common.home"), "OnClickHome"), "icon_home");
+  ui.button("UnlockLevelsButton", complete, tr("complete.unlock_all_levels"), "UnLockAllLevels");
+  ui.button("WatchReplayButton", complete, tr("result.watch_replay"), "WatchReplay");
   row(complete);
   m.levelCompletePanel = &complete;
   complete.add<RectangleBanner>();
 
   // The first child is the respawn button.
   eng::Object& failed = ui.panel("LevelFailedPanel", &canvas, false);
-  ui.button("RespawnButton", failed, "CONTINUE", "Respawnplayer");
-  ui.text("Title", failed, "LEVEL FAILED", look::kTitle);
+  ui.button("RespawnButton", failed, tr("failed.continue"), "Respawnplayer");
+  ui.text("Title", failed, tr("failed.title"), look::kTitle);
   m.FailReasonText = &ui.text("Reason", failed, "", look::kBody, {0.5f, 0.58f}, {kCardSize.x - 80, 60});
-  ui_kit::withIcon(w, ui.button("RestartButton", failed, "RESTART", "OnClickRestart"), "icon_restart");
-  ui_kit::withIcon(w, ui.button("HomeButton", failed, "HOME", "OnClickHome"), "icon_home");
-  ui.button("WatchReplayButton", failed, "Watch replay", "WatchReplay");
+  ui_kit::withIcon(w, ui.button("RestartButton", failed, tr("common.restart"), "OnClickRestart"), "icon_restart");
+  ui_kit::withIcon(w, ui.button("HomeButton", failed, tr("common.home"), "OnClickHome"), "icon_home");
+  ui.button("WatchReplayButton", failed, tr("result.watch_replay"), "WatchReplay");
   row(failed);
   m.levelFailedPanel = &failed;
   failed.add<RectangleBanner>();
 
   eng::Object& timeEnd = ui.panel("TimeEndPanel", &canvas, false);
-  ui.text("Title", timeEnd, "LEVEL FAILED", look::kTitle);
-  ui.text("Reason", timeEnd, "Time is up", look::kBody, {0.5f, 0.58f}, {kCardSize.x - 80, 60});
-  ui_kit::withIcon(w, ui.button("RestartButton", timeEnd, "RESTART", "OnClickRestart"), "icon_restart");
-  ui_kit::withIcon(w, ui.button("HomeButton", timeEnd, "HOME", "OnClickHome"), "icon_home");
-  ui.button("WatchReplayButton", timeEnd, "Watch replay", "WatchReplay");
+  ui.text("Title", timeEnd, tr("failed.title"), look::kTitle);
+  ui.text("Reason", timeEnd, tr("failed.time_up"), look::kBody, {0.5f, 0.58f}, {kCardSize.x - 80, 60});
+  ui_kit::withIcon(w, ui.button("RestartButton", timeEnd, tr("common.restart"), "OnClickRestart"), "icon_restart");
+  ui_kit::withIcon(w, ui.button("HomeButton", timeEnd, tr("common.home"), "OnClickHome"), "icon_home");
+  ui.button("WatchReplayButton", timeEnd, tr("result.watch_replay"), "WatchReplay");
   row(timeEnd);
   m.levelFailedPanelForTimeEnd = &timeEnd;
   timeEnd.add<RectangleBanner>();
 
   eng::Object& loading = ui.screen("LoadingPanel", &canvas, false);
-  ui.text("Title", loading, "LOADING...", 36, {0.5f, 0.5f}, {600, 80});
+  ui.text("Title", loading, tr("common.loading"), 36, {0.5f, 0.5f}, {600, 80});
   m.loadingPanel = &loading;
 
   eng::Object& control = ui.panel("ControlPanel", &canvas, false);
-  ui.text("Title", control, "CHOOSE STEERING");
-  ui.button("ButtonsButton", control, "BUTTONS", "ChangeController", 0);
-  ui.button("TiltButton", control, "TILT", "ChangeController", 1);
-  ui.button("WheelButton", control, "WHEEL", "ChangeController", 2);
+  ui.text("Title", control, tr("steering.title"));
+  ui.button("ButtonsButton", control, tr("steering.buttons"), "ChangeController", 0);
+  ui.button("TiltButton", control, tr("steering.tilt"), "ChangeController", 1);
+  ui.button("WheelButton", control, tr("steering.wheel"), "ChangeController", 2);
   row(control);
   m.controlPanel = &control;
 
   // The first level greets the player with a message, unless it opens on its briefing
   // (the player's way in), which freezes the countdown while it is read.
   eng::Object& message = ui.panel("LoadingText", &canvas, SelectLevel::CurrentLevel == 1 && !LevelBriefing::opensNextLevel);
-  ui.text("Message", message, "Drive to the loading yard, take the cargo and deliver it before the time runs out.",
+  ui.text("Message", message, tr("message.first_level"),
           look::kBody, {0.5f, 0.64f}, {kCardSize.x - 80, 200})
       .object().add<TyperWriter>().textTimer = 0.03f;
-  ui.button("OkButton", message, "OK", "OnClickOK");
+  ui.button("OkButton", message, tr("common.ok"), "OnClickOK");
   row(message);
   m.LoadingText = &message;
 
   eng::Object& message1 = ui.panel("LoadingText1", &canvas, false);
-  ui.text("Message", message1, "Cargo delivered! Park the truck at the finish line.", look::kBody, {0.5f, 0.64f},
+  ui.text("Message", message1, tr("message.delivered"), look::kBody, {0.5f, 0.64f},
           {kCardSize.x - 80, 200});
-  ui.button("OkButton", message1, "OK", "OnClickOK");
+  ui.button("OkButton", message1, tr("common.ok"), "OnClickOK");
   row(message1);
   m.LoadingText1 = &message1;
 
   eng::Object& unloading = ui.screen("Truckunloading", &canvas, false);
-  ui.text("Title", unloading, "UNLOADING...", 36, {0.5f, 0.72f}, {600, 80});
+  ui.text("Title", unloading, tr("message.unloading"), 36, {0.5f, 0.72f}, {600, 80});
   m.Truckunloading = &unloading;
 
   eng::Object& rate = ui.panel("RateUsPannel", &canvas, false);
-  eng::Text& question = ui.text("Title", rate, "Enjoying the game? Rate us!", look::kBody, {0.5f, 0.78f});
+  eng::Text& question = ui.text("Title", rate, tr("rate.question"), look::kBody, {0.5f, 0.78f});
   // The question types itself out, then five stars come up under it.
   eng::Object& rateStars = w.create("Stars", &rate);
   rateStars.add<eng::RectTransform>().place({0.5f, 0.55f}, {0, 0}, {340, 64});
@@ -304,8 +307,8 @@ void buildUi(eng::World& w, eng::Object& controller, Manager& m, LevelTimer& tim
   auto& typing = question.object().add<TyperWriter>();
   typing.textTimer = 0.04f;
   typing.next = &rateStars;
-  ui.button("RateButton", rate, "RATE", "OnClickRateUs");
-  ui.button("LaterButton", rate, "LATER", "OnclickLatter");
+  ui.button("RateButton", rate, tr("rate.rate"), "OnClickRateUs");
+  ui.button("LaterButton", rate, tr("rate.later"), "OnclickLatter");
   row(rate);
   m.RateUsPannel = &rate;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/world.h"
+#include "game/ui/texts.h"
 #include "platform/vehicle/truck_controller.h"
 
 namespace content {
@@ -17,12 +18,12 @@ void HudReadout::lateUpdate() {
   eng::Object* player = world().findWithTag("Player");
   auto* truck = player ? player->get<platform::TruckController>() : nullptr;
   if (!truck) return;
-  if (auto* t = speedText.get()) t->text = std::to_string(int(std::lround(std::fabs(truck->speedKmh())))) + " km/h";
+  if (auto* t = speedText.get()) t->text = texts::format("hud.speed", {{"speed", std::to_string(int(std::lround(std::fabs(truck->speedKmh()))))}});
   if (auto* t = engineText.get()) {
     switch (truck->engineState()) {
-      case platform::EngineState::Running: t->text = "ENGINE ON"; break;
-      case platform::EngineState::Starting: t->text = "STARTING"; break;
-      case platform::EngineState::Stopped: t->text = "ENGINE OFF"; break;
+      case platform::EngineState::Running: t->text = texts::get("hud.engine_on"); break;
+      case platform::EngineState::Starting: t->text = texts::get("hud.engine_starting"); break;
+      case platform::EngineState::Stopped: t->text = texts::get("hud.engine_off"); break;
     }
   }
 }

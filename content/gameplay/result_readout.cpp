@@ -7,6 +7,7 @@
 #include "game/play/LevelTimer.h"
 #include "game/play/level_rules.h"
 #include "game/progress/level_record.h"
+#include "game/ui/texts.h"
 
 namespace content {
 namespace {
@@ -33,7 +34,8 @@ void CompleteReadout::onEnable() {
   for (size_t i = 0; i < stars.size(); ++i)
     if (auto* img = stars[i].get()) img->color = int(i) < r.stars ? kWon : kMissed;
   if (auto* t = timeText.get())
-    t->text = "TIME " + clock(r.seconds) + "   BEST " + clock(r.bestSeconds) + (r.newBest ? "   NEW BEST!" : "");
+    t->text = texts::format(r.newBest ? "complete.times_new_best" : "complete.times",
+                            {{"time", clock(r.seconds)}, {"best", clock(r.bestSeconds)}});
 }
 
 }  // namespace content

@@ -3,6 +3,7 @@
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
 #include "game/progress/keys.h"
+#include "game/ui/texts.h"
 
 namespace content {
 namespace {
@@ -19,7 +20,7 @@ void GhostSwitch::reflect(eng::TypeBuilder<GhostSwitch>& t) {
 void GhostSwitch::Toggle() { world().prefs().setInt(keys::GhostTruck.name, ghostOn(world()) ? 0 : 1); }
 
 void GhostSwitch::lateUpdate() {
-  if (auto* t = label.get()) t->text = ghostOn(world()) ? "GHOST ON" : "GHOST OFF";
+  if (auto* t = label.get()) t->text = texts::get(ghostOn(world()) ? "settings.ghost_on" : "settings.ghost_off");
 }
 
 }  // namespace content

@@ -127,7 +127,7 @@ void settingsAndQuit(eng::Object* c) {
   place(c, "SettingPanel", kCentre, {0, 20}, {720, 600});
   eng::Object* s = at(c, "SettingPanel");
   place(s, "Title", kTop, {0, -24}, {500, 56});
-  place(s, "MusicButton", kCentre, {0, 190}, {300, kFinger});
+  line(s, {"MusicButton", "LanguageButton"}, kCentre, {-160, 190}, {320, 0}, {300, kFinger});
   line(s, {"MusicAudioButton", "EffectsAudioButton"}, kCentre, {-160, 84}, {320, 0}, {300, kFinger});
   place(s, "QualityTitle", kCentre, {0, 20}, {500, 30});
   line(s, {"QualityLOW", "QualityMEDIUM", "QualityHIGH"}, kCentre, {-200, -46}, {200, 0}, {180, kFinger});

@@ -1,5 +1,7 @@
 // The menu's 2D panels and the references the controller's components keep to them.
 // Layout (positions, sizes) is the window's business; this file only builds the tree.
+#include <string_view>
+
 #include "content/menu/menu_scene.h"
 #include "content/menu/level_page.h"
 #include "content/menu/level_stars.h"
@@ -24,11 +26,13 @@
 #include "game/store/StoreManager.h"
 #include "game/store/offers.h"
 #include "game/ui/text_effects.h"
+#include "game/ui/texts.h"
 
 namespace content {
 namespace {
 
 using namespace ui_kit;
+using texts::tr;
 
 constexpr const char* kMenu = "MenuScene";
 constexpr const char* kLevels = "SelectLevel";
@@ -41,15 +45,15 @@ struct Ctx {
   MenuScene& menu;
   SelectLevel& levels;
   StoreManager& store;
-  eng::Button& menuButton(const std::string& name, eng::Object& parent, const std::string& label,
+  eng::Button& menuButton(const std::string& name, eng::Object& parent, const texts::Line& label,
                           const std::string& method, eng::Value arg = {}) {
     return button(w, name, &parent, label, &controller, kMenu, method, std::move(arg));
   }
-  eng::Button& levelsButton(const std::string& name, eng::Object& parent, const std::string& label,
+  eng::Button& levelsButton(const std::string& name, eng::Object& parent, const texts::Line& label,
                             const std::string& method, eng::Value arg = {}) {
     return button(w, name, &parent, label, &controller, kLevels, method, std::move(arg));
   }
-  eng::Button& storeButton(const std::string& name, eng::Object& parent, const std::string& label,
+  eng::Button& storeButton(const std::string& name, eng::Object& parent, const texts::Line& label,
                            const std::string& method, eng::Value arg = {}) {
     return button(w, name, &parent, label, &controller, kStore, method, std::move(arg));
   }
@@ -62,103 +66,110 @@ struct Ctx {
 void mainMenu(Ctx& c, eng::Object& canvas) {
   eng::Object& p = panel(c.w, "MenuPanel", &canvas);
   c.menu.MenuPanel = &p;
-  text(c.w, "Title", &p, "HAULROAD", 64);
+  text(c.w, "Title", &p, tr("menu.title"), 64);
   c.balanceText(p);
-  c.menuButton("PlayButton", p, "PLAY", "OnclickPlay").object().get<eng::Image>()->color = look::kPrimary;
-  c.menuButton("StoreButton", p, "STORE", "OnclickStore");
-  withIcon(c.w, c.menuButton("SettingButton", p, "SETTINGS", "OnClickSetting"), "icon_settings");
-  c.menuButton("ShopButton", p, "SHOP", "OnClickShop");
-  c.menuButton("FreeCashButton", p, "FREE COINS", "FreeCash");
-  eng::Button& daily = c.storeButton("DailyRewardButton", p, "DAILY REWARD", "DailyReward");
+  c.menuButton("PlayButton", p, tr("menu.play"), "OnclickPlay").object().get<eng::Image>()->color = look::kPrimary;
+  c.menuButton("StoreButton", p, tr("menu.store"), "OnclickStore");
+  withIcon(c.w, c.menuButton("SettingButton", p, tr("menu.settings"), "OnClickSetting"), "icon_settings");
+  c.menuButton("ShopButton", p, tr("menu.shop"), "OnClickShop");
+  c.menuButton("FreeCashButton", p, tr("menu.free_coins"), "FreeCash");
+  eng::Button& daily = c.storeButton("DailyRewardButton", p, tr("menu.daily_reward"), "DailyReward");
   daily.object().add<eng::Animator>().play("pulse");
   c.menu.DailyRewardButton = &daily.object();
-  eng::Button& allTrucks = c.storeButton("AllTrucksButton", p, "ALL TRUCKS " + offers::priceText(offers::Offer::AllTrucks), "UnlockAllTruckPanel");
+  eng::Button& allTrucks = c.storeButton("AllTrucksButton", p, tr("offer.all_trucks", {{"price", offers::priceText(offers::Offer::AllTrucks)}}), "UnlockAllTruckPanel");
   allTrucks.object().setTag("alltrucks");
   c.menu.allTrucksButton = &allTrucks.object();
-  eng::Button& allLevels = c.storeButton("AllLevelsButton", p, "ALL LEVELS " + offers::priceText(offers::Offer::AllLevels), "UnLockalllevelsPanel");
+  eng::Button& allLevels = c.storeButton("AllLevelsButton", p, tr("offer.all_levels", {{"price", offers::priceText(offers::Offer::AllLevels)}}), "UnLockalllevelsPanel");
   allLevels.object().setTag("AllLevels");
   c.menu.allLevelsButton = &allLevels.object();
-  c.menuButton("PrivacyButton", p, "PRIVACY", "OnClickPrivacy");
-  c.menuButton("MoreGamesButton", p, "MORE GAMES", "OnClickMoreGames");
-  c.menuButton("RateUsButton", p, "RATE US", "OnClicRateUs");
-  c.menuButton("CrossPromoButton", p, "NEW GAME", "OnClickCrossPromo", 0);
-  c.menuButton("QuitButton", p, "QUIT", "ShowQuit");
+  c.menuButton("PrivacyButton", p, tr("menu.privacy"), "OnClickPrivacy");
+  c.menuButton("MoreGamesButton", p, tr("menu.more_games"), "OnClickMoreGames");
+  c.menuButton("RateUsButton", p, tr("menu.rate_us"), "OnClicRateUs");
+  c.menuButton("CrossPromoButton", p, tr("menu.new_game"), "OnClickCrossPromo", 0);
+  c.menuButton("QuitButton", p, tr("menu.quit"), "ShowQuit");
 }
 
 // The music and effects switches, and the controls card opened from the settings card.
 void settingsControls(Ctx& c, eng::Object& p) {
   auto& panel = p.add<SettingsPanel>();
-  auto own = [&](eng::Object& parent, const std::string& name, const std::string& label, const std::string& method,
+  auto own = [&](eng::Object& parent, const std::string& name, const texts::Line& label, const std::string& method,
                  eng::Value arg = {}) -> eng::Button& {
     return button(c.w, name, &parent, label, &p, "SettingsPanel", method, std::move(arg));
   };
   auto labelOf = [](eng::Button& b) { return b.object().child(0)->get<eng::Text>(); };
-  panel.musicLabel = labelOf(own(p, "MusicAudioButton", "MUSIC", "ToggleMusicAudio"));
-  panel.effectsLabel = labelOf(own(p, "EffectsAudioButton", "EFFECTS", "ToggleEffectsAudio"));
-  own(p, "ControlsButton", "CONTROLS", "ShowControls");
+  panel.musicLabel = labelOf(own(p, "MusicAudioButton", tr("settings.music"), "ToggleMusicAudio"));
+  panel.effectsLabel = labelOf(own(p, "EffectsAudioButton", tr("settings.effects"), "ToggleEffectsAudio"));
+  own(p, "ControlsButton", tr("settings.controls"), "ShowControls");
 
   eng::Object& card = ui_kit::card(c.w, "ControlsCard", &p, false);
   panel.controlsCard = &card;
-  text(c.w, "Title", &card, "CONTROLS", 36);
-  text(c.w, "SensitivityTitle", &card, "STEERING SENSITIVITY", look::kSmall).color = look::kTextDim;
+  text(c.w, "Title", &card, tr("controls.title"), 36);
+  text(c.w, "SensitivityTitle", &card, tr("controls.sensitivity"), look::kSmall).color = look::kTextDim;
   own(card, "SensitivityDown", "-", "SensitivityDown");
   panel.sensitivityText = &text(c.w, "SensitivityValue", &card, "100 %");
   own(card, "SensitivityUp", "+", "SensitivityUp");
-  text(c.w, "HudScaleTitle", &card, "DRIVING CONTROLS SIZE", look::kSmall).color = look::kTextDim;
+  text(c.w, "HudScaleTitle", &card, tr("controls.hud_size"), look::kSmall).color = look::kTextDim;
   own(card, "HudScaleDown", "-", "HudScaleDown");
   panel.hudScaleText = &text(c.w, "HudScaleValue", &card, "100 %");
   own(card, "HudScaleUp", "+", "HudScaleUp");
-  panel.leftHandedLabel = labelOf(own(card, "LeftHandedButton", "LEFT-HANDED", "ToggleLeftHanded"));
-  text(c.w, "KeysTitle", &card, "KEYS (CLICK, THEN PRESS A KEY)", look::kSmall).color = look::kTextDim;
+  panel.leftHandedLabel = labelOf(own(card, "LeftHandedButton", texts::get("controls.left_handed_off"), "ToggleLeftHanded"));
+  text(c.w, "KeysTitle", &card, tr("controls.keys"), look::kSmall).color = look::kTextDim;
   for (int i = 0; i < controls::kActionCount; ++i) {
-    eng::Button& b = own(card, std::string("Bind") + controls::kActions[size_t(i)].label, controls::kActions[size_t(i)].label, "Rebind", i);
+    eng::Button& b = own(card, std::string("Bind") + controls::kActions[size_t(i)].label, texts::get(controls::kActions[size_t(i)].textKey), "Rebind", i);
     labelOf(b)->fontSize = look::kSmall;
     panel.bindLabels.push_back(labelOf(b));
   }
-  labelOf(own(card, "RestoreKeysButton", "DEFAULT KEYS", "RestoreKeys"))->fontSize = look::kSmall;
+  labelOf(own(card, "RestoreKeysButton", tr("controls.default_keys"), "RestoreKeys"))->fontSize = look::kSmall;
   panel.message = &text(c.w, "Message", &card, "", look::kSmall);
-  own(card, "DoneButton", "DONE", "HideControls").object().get<eng::Image>()->color = look::kPrimary;
+  own(card, "DoneButton", tr("controls.done"), "HideControls").object().get<eng::Image>()->color = look::kPrimary;
 }
+
+SettingsPanel& settingsOf(eng::Object& settingsCard) { return *settingsCard.get<SettingsPanel>(); }
 
 void settings(Ctx& c, eng::Object& canvas) {
   eng::Object& p = card(c.w, "SettingPanel", &canvas, false);
   c.menu.SettingPanel = &p;
-  text(c.w, "Title", &p, "SETTINGS", 36);
-  eng::Button& sound = c.menuButton("MusicButton", p, "SOUND", "music");
+  text(c.w, "Title", &p, tr("settings.title"), 36);
+  eng::Button& sound = c.menuButton("MusicButton", p, texts::get("settings.sound_on"), "music");
   c.menu.Musicbtn = sound.object().get<eng::Image>();
   c.menu.MusicSoundOnOff = {sprite("sound_on", 0x40c060ff), sprite("sound_off", 0x808080ff)};
   sound.object().get<eng::Image>()->sprite = c.menu.MusicSoundOnOff[0];
   // Graphics quality: the three levels that change light, shadows and distances.
   auto& quality = c.controller.add<QualitySelector>();
   const std::pair<const char*, int> levels[] = {{"LOW", 0}, {"MEDIUM", 2}, {"HIGH", 4}};
+  auto qualityWord = [](std::string_view name) {
+    return tr(name == "LOW" ? "settings.quality_low" : name == "MEDIUM" ? "settings.quality_medium" : "settings.quality_high");
+  };
   auto& readout = p.add<SettingsReadout>();
   readout.soundLabel = sound.object().child(0)->get<eng::Text>();
   withIcon(c.w, sound, "icon_sound");
-  text(c.w, "QualityTitle", &p, "GRAPHICS", look::kSmall).color = look::kTextDim;
+  text(c.w, "QualityTitle", &p, tr("settings.graphics"), look::kSmall).color = look::kTextDim;
   for (auto [label, q] : levels) {
-    eng::Button& b = button(c.w, std::string("Quality") + label, &p, label, &c.controller, kQuality, "SetQualityLevel", q);
+    eng::Button& b = button(c.w, std::string("Quality") + label, &p, qualityWord(label), &c.controller, kQuality, "SetQualityLevel", q);
     readout.qualityButtons.push_back(b.object().get<eng::Image>());
     readout.qualityLevels.push_back(q);
   }
   settingsControls(c, p);
   auto& ghost = c.controller.add<GhostSwitch>();
-  ghost.label = button(c.w, "GhostButton", &p, "GHOST OFF", &c.controller, "GhostSwitch", "Toggle").object().child(0)->get<eng::Text>();
-  c.menuButton("BackButton", p, "BACK", "ShowMenu");
+  ghost.label = button(c.w, "GhostButton", &p, texts::get("settings.ghost_off"), &c.controller, "GhostSwitch", "Toggle").object().child(0)->get<eng::Text>();
+  settingsOf(p).languageLabel =
+      button(c.w, "LanguageButton", &p, "", &p, "SettingsPanel", "NextLanguage").object().child(0)->get<eng::Text>();
+  c.menuButton("BackButton", p, tr("common.back"), "ShowMenu");
 
   // Offered once, on the first run; choosing a level closes it.
   eng::Object& dialog = card(c.w, "QualityDialog", &canvas, false);
-  text(c.w, "Message", &dialog, "Choose the graphics quality", 30);
+  text(c.w, "Message", &dialog, tr("settings.quality_question"), 30);
   for (auto [label, q] : levels)
-    button(c.w, std::string("Quality") + label, &dialog, label, &c.controller, kQuality, "SetQualityLevel", q);
+    button(c.w, std::string("Quality") + label, &dialog, qualityWord(label), &c.controller, kQuality, "SetQualityLevel", q);
   quality.QuaitySettingDB = &dialog;
 }
 
 void quitDialog(Ctx& c, eng::Object& canvas) {
   eng::Object& p = card(c.w, "QuitPanel", &canvas, false);
   c.menu.QuitPanel = &p;
-  text(c.w, "Question", &p, "Do you want to quit?");
-  c.menuButton("YesButton", p, "YES", "OnClickYES");
-  c.menuButton("NoButton", p, "NO", "OnClickNO");
+  text(c.w, "Question", &p, tr("menu.quit_question"));
+  c.menuButton("YesButton", p, tr("common.yes"), "OnClickYES");
+  c.menuButton("NoButton", p, tr("common.no"), "OnClickNO");
 }
 
 // A level button: Button + Image, child 0 a frame, child 1 the number (hidden while locked).
@@ -203,7 +214,7 @@ void levelPages(Ctx& c, eng::Object& mode, eng::Object& list) {
     auto& layout = page.add<LevelPage>();
     layout.list = &list;
     layout.first = n * LevelPage::kPerPage;
-    text(c.w, "PageText", &page, "PAGE " + std::to_string(n + 1) + " / " + std::to_string(pages), look::kSmall)
+    text(c.w, "PageText", &page, tr("levels.page", {{"page", std::to_string(n + 1)}, {"pages", std::to_string(pages)}}), look::kSmall)
         .color = look::kTextDim;
     page.setActive(n == 0);
     if (n == 0) layout.layOut();  // the list opens on its first page
@@ -222,7 +233,7 @@ void levelSelection(Ctx& c, eng::Object& canvas) {
 
   eng::Object& modes = c.w.create("ModeSelection", &p);
   s.ModeSlection = &modes;
-  c.levelsButton("SummerButton", modes, "SUMMER", "OnClickFirstMode");
+  c.levelsButton("SummerButton", modes, tr("levels.summer"), "OnClickFirstMode");
   // The winter button starts locked: child 0 tells what is still closed, the lock overlay
   // sells access.
   eng::Object& winter = c.w.create("WinterButton", &modes);
@@ -230,12 +241,12 @@ void levelSelection(Ctx& c, eng::Object& canvas) {
   eng::Button& winterButton = winter.add<eng::Button>();
   winterButton.interactable = false;
   winterButton.addListener(&c.controller, kLevels, "OnClickSecondMode");
-  eng::Object& hint = text(c.w, "LockedLevelsHint", &winter, "Finish summer levels to open more", 16).object();
-  text(c.w, "Label", &winter, "WINTER");
+  eng::Object& hint = text(c.w, "LockedLevelsHint", &winter, tr("levels.winter_hint"), 16).object();
+  text(c.w, "Label", &winter, tr("levels.winter"));
   eng::Object& lock = c.w.create("WinterLock", &winter);
   lock.setTag("lockwinter");
   lock.add<eng::Image>().sprite = sprite("lock", 0x000000a0);
-  c.storeButton("UnlockButton", lock, "UNLOCK " + offers::priceText(offers::Offer::WinterLock), "UnLockWinterlock");
+  c.storeButton("UnlockButton", lock, tr("offer.unlock", {{"price", offers::priceText(offers::Offer::WinterLock)}}), "UnLockWinterlock");
   eng::Image& padlock = icon(c.w, "LockIcon", &lock, "icon_lock", 0xffc83cff);
   // Once every level is bought the winter button's lock marks go at the next start.
   auto& marks = winter.add<OffLock>();
@@ -243,10 +254,10 @@ void levelSelection(Ctx& c, eng::Object& canvas) {
   marks.unlock = &hint;
   s.WinterMode = &winter;
   s.winterLock = &lock;
-  c.store.winterBtn = &c.storeButton("WinterOfferButton", modes, "ALL WINTER LEVELS " + offers::priceText(offers::Offer::WinterMode), "UnLockWinterMode").object();
+  c.store.winterBtn = &c.storeButton("WinterOfferButton", modes, tr("offer.all_winter_levels", {{"price", offers::priceText(offers::Offer::WinterMode)}}), "UnLockWinterMode").object();
 
-  s.AllLevelsButton = &c.storeButton("AllLevelsButton", p, "ALL LEVELS " + offers::priceText(offers::Offer::AllLevels), "UnLockalllevelsPanel").object();
-  c.levelsButton("BackButton", p, "BACK", "onClickBack");
+  s.AllLevelsButton = &c.storeButton("AllLevelsButton", p, tr("offer.all_levels", {{"price", offers::priceText(offers::Offer::AllLevels)}}), "UnLockalllevelsPanel").object();
+  c.levelsButton("BackButton", p, tr("common.back"), "onClickBack");
 
   eng::Object& first = c.w.create("FirstMode", &p);
   first.setActive(false);
@@ -264,13 +275,13 @@ void levelSelection(Ctx& c, eng::Object& canvas) {
   }
   levelPages(c, first, list1);
   levelPages(c, second, list2);
-  eng::Button& back = c.levelsButton("LevelsButton", p, "MODES", "OnClickLevelsBack");
+  eng::Button& back = c.levelsButton("LevelsButton", p, tr("levels.modes"), "OnClickLevelsBack");
   back.object().setActive(false);
   s.levelsButton = &back.object();
 
   eng::Object& tips = card(c.w, "TipsPanel", &p, false);
-  text(c.w, "Tip", &tips, "Deliver the cargo before the timer runs out");
-  c.levelsButton("CloseButton", tips, "OK", "OnclickBackLevels");
+  text(c.w, "Tip", &tips, tr("levels.tip"));
+  c.levelsButton("CloseButton", tips, tr("common.ok"), "OnclickBackLevels");
   s.LoadingPanel1 = &tips;
 }
 
@@ -288,8 +299,8 @@ void truckStore(Ctx& c, eng::Object& canvas) {
   buy.add<eng::Image>().color = 0xe08a20ff;
   eng::Button& buyButton = buy.add<eng::Button>();
   buyButton.addListener(&c.controller, kStore, "Buy");
-  text(c.w, "BuyFace", &buy, "BUY");
-  text(c.w, "SelectFace", &buy, "SELECT");
+  text(c.w, "BuyFace", &buy, tr("store.buy"));
+  text(c.w, "SelectFace", &buy, tr("store.select"));
   s.btnBuy = &buyButton;
   s.NextImage = sprite("button_next", 0x40b060ff);
 
@@ -299,15 +310,15 @@ void truckStore(Ctx& c, eng::Object& canvas) {
   badge.lock = &s.LockImage->object();
   badge.price = &s._PriceText->object();
   badge.priceCoin = &icon(c.w, "PriceCoin", &p, "icon_coin", 0xffc83cff).object();
-  eng::Text& owned = text(c.w, "OwnedBadge", &p, "OWNED", look::kBody);
+  eng::Text& owned = text(c.w, "OwnedBadge", &p, tr("store.owned"), look::kBody);
   owned.color = 0x7ee08aff;
   owned.object().setActive(false);  // the badge shows one of the price and "OWNED"
   badge.owned = &owned.object();
 
-  c.storeButton("BackButton", p, "BACK", "BackToMenu");
-  s.alltrucksButoon = &c.storeButton("AllTrucksButton", p, "ALL TRUCKS " + offers::priceText(offers::Offer::AllTrucks), "UnlockAllTruckPanel").object();
-  c.storeButton("WatchVideoButton", p, "GET COINS", "AddCashWatchVideo");
-  c.menuButton("FreeCashButton", p, "FREE COINS", "FreeCash");
+  c.storeButton("BackButton", p, tr("common.back"), "BackToMenu");
+  s.alltrucksButoon = &c.storeButton("AllTrucksButton", p, tr("offer.all_trucks", {{"price", offers::priceText(offers::Offer::AllTrucks)}}), "UnlockAllTruckPanel").object();
+  c.storeButton("WatchVideoButton", p, tr("store.get_coins"), "AddCashWatchVideo");
+  c.menuButton("FreeCashButton", p, tr("menu.free_coins"), "FreeCash");
 
   eng::Object& paints = c.w.create("CustomizationPanel", &p);
   s.CostmizationPannel = &paints;
@@ -325,7 +336,7 @@ void truckStore(Ctx& c, eng::Object& canvas) {
   eng::Text& message = text(c.w, "Message", &dialogue, "");
   s._DialoguePanel = &dialogue;
   // Short of coins: the message points to the coin offers.
-  eng::Button& getCoins = c.menuButton("GetCoinsButton", dialogue, "GET COINS", "OnClickPurcaseCoins");
+  eng::Button& getCoins = c.menuButton("GetCoinsButton", dialogue, tr("store.get_coins"), "OnClickPurcaseCoins");
   getCoins.object().get<eng::Image>()->color = look::kPrimary;
   badge.message = &message;
   badge.getCoins = &getCoins.object();
@@ -333,10 +344,10 @@ void truckStore(Ctx& c, eng::Object& canvas) {
 
 void overlays(Ctx& c, eng::Object& canvas) {
   eng::Object& loading = panel(c.w, "LoadingPanel", &canvas, false);
-  text(c.w, "LoadingText", &loading, "LOADING...", 36);
+  text(c.w, "LoadingText", &loading, tr("common.loading"), 36);
   // A tip types itself out while the level loads.
   auto& tip = loading.add<Typewriter>();
-  tip.S = {"Drive gently: the load can fall off"};
+  tip.S = {texts::get("tip.drive_gently")};
   tip.text1 = &text(c.w, "Tip", &loading, "", look::kBody);
   c.menu.LoadingPanel = &loading;
   c.levels.LoadingPanel = &loading;
@@ -344,55 +355,55 @@ void overlays(Ctx& c, eng::Object& canvas) {
   eng::Object& shop = card(c.w, "ShopPanel", &canvas, false);
   c.menu.ShopPanel = &shop;
   shop.add<RectangleBanner>();
-  c.storeButton("FirstTwoTrucks", shop, "TRUCKS 1 + 2  " + offers::priceText(offers::Offer::FirstTwoTrucks), "UnLock1st2Trucks");
-  c.storeButton("LastTwoTrucks", shop, "TRUCKS 3 + 4  " + offers::priceText(offers::Offer::LastTwoTrucks), "UnLocklast2Trucks");
-  c.storeButton("SummerMode", shop, "SUMMER LEVELS " + offers::priceText(offers::Offer::SummerMode), "UnLockSummerMode");
-  c.storeButton("WinterMode", shop, "WINTER LEVELS " + offers::priceText(offers::Offer::WinterMode), "UnLockWinterMode");
-  c.menuButton("CloseButton", shop, "CLOSE", "OnClickNO");
+  c.storeButton("FirstTwoTrucks", shop, tr("offer.first_two_trucks", {{"price", offers::priceText(offers::Offer::FirstTwoTrucks)}}), "UnLock1st2Trucks");
+  c.storeButton("LastTwoTrucks", shop, tr("offer.last_two_trucks", {{"price", offers::priceText(offers::Offer::LastTwoTrucks)}}), "UnLocklast2Trucks");
+  c.storeButton("SummerMode", shop, tr("offer.summer_levels", {{"price", offers::priceText(offers::Offer::SummerMode)}}), "UnLockSummerMode");
+  c.storeButton("WinterMode", shop, tr("offer.winter_levels", {{"price", offers::priceText(offers::Offer::WinterMode)}}), "UnLockWinterMode");
+  c.menuButton("CloseButton", shop, tr("common.close"), "OnClickNO");
 
   eng::Object& poor = card(c.w, "NotEnoughCoins", &canvas, false);
   c.menu.NotEnoughCoins = &poor;
-  text(c.w, "Message", &poor, "Not enough coins");
-  c.menuButton("GetCoinsButton", poor, "GET COINS", "OnClickPurcaseCoins");
-  c.menuButton("CancelButton", poor, "CANCEL", "OnClickCancel");
+  text(c.w, "Message", &poor, tr("store.not_enough_coins"));
+  c.menuButton("GetCoinsButton", poor, tr("store.get_coins"), "OnClickPurcaseCoins");
+  c.menuButton("CancelButton", poor, tr("common.cancel"), "OnClickCancel");
 
   eng::Object& congrats = card(c.w, "CongratsPanel", &canvas, false);
   c.menu.congratsPanel = &congrats;
-  text(c.w, "Message", &congrats, "Congratulations! Unlocked.");
-  c.menuButton("OkButton", congrats, "OK", "OnClickOK");
+  text(c.w, "Message", &congrats, tr("store.unlocked"));
+  c.menuButton("OkButton", congrats, tr("common.ok"), "OnClickOK");
 
   eng::Object& packs = card(c.w, "PurchasePanel", &canvas, false);
   c.menu.PurchasePanel = &packs;
-  text(c.w, "Title", &packs, "COIN PACKS FOR VIDEOS", look::kHeading);
+  text(c.w, "Title", &packs, tr("packs.title"), look::kHeading);
   auto& coinsPanel = packs.add<BuyCoins>();
   packs.add<DisplayNative>();  // the large banner shows under the packs while they are offered
   for (size_t i = 0; i < kCoinPacks.size(); ++i) {
     coinsPanel.videoPrice.push_back(kCoinPacks[i].videos);
     coinsPanel.reward.push_back(kCoinPacks[i].coins);
-    eng::Button& b = button(c.w, "Pack" + std::to_string(i), &packs, std::to_string(kCoinPacks[i].coins) + " COINS",
+    eng::Button& b = button(c.w, "Pack" + std::to_string(i), &packs, tr("packs.coins", {{"coins", std::to_string(kCoinPacks[i].coins)}}),
                             &packs, "BuyCoins", "OnClickInApp", int(i));
     coinsPanel.countDisplayer.push_back(&text(c.w, "Count", &b.object(), "", look::kHeading));
     // The count is the videos still to watch for this pack: say so.
-    text(c.w, "CountCaption", &b.object(), "VIDEOS TO WATCH", look::kSmall - 4).color = look::kTextDim;
+    text(c.w, "CountCaption", &b.object(), tr("packs.videos_to_watch"), look::kSmall - 4).color = look::kTextDim;
     icon(c.w, "CoinIcon", &b.object(), "icon_coin", 0xffc83cff);
   }
   eng::Object& confirm = card(c.w, "ConfirmationPanel", &packs, false);
   coinsPanel.confirmationPanel = &confirm;
-  text(c.w, "Message", &confirm, "Watch a video towards this pack?");
-  button(c.w, "WatchButton", &confirm, "WATCH", &packs, "BuyCoins", "WatchVideo");
-  c.menuButton("CancelButton", packs, "CLOSE", "OnClickCancel");
+  text(c.w, "Message", &confirm, tr("packs.confirm"));
+  button(c.w, "WatchButton", &confirm, tr("common.watch"), &packs, "BuyCoins", "WatchVideo");
+  c.menuButton("CancelButton", packs, tr("common.close"), "OnClickCancel");
 
   eng::Object& trucks = card(c.w, "ConfirmTrucks", &canvas, false);
   c.menu.confermationForTrucks = &trucks;
-  text(c.w, "Message", &trucks, "Unlock all trucks for " + offers::priceText(offers::Offer::AllTrucks) + " coins?");
-  c.storeButton("YesButton", trucks, "YES", "UnlockAllTruck");
-  c.menuButton("NoButton", trucks, "NO", "OnClickNO");
+  text(c.w, "Message", &trucks, tr("offer.confirm_all_trucks", {{"price", offers::priceText(offers::Offer::AllTrucks)}}));
+  c.storeButton("YesButton", trucks, tr("common.yes"), "UnlockAllTruck");
+  c.menuButton("NoButton", trucks, tr("common.no"), "OnClickNO");
 
   eng::Object& levels = card(c.w, "ConfirmLevels", &canvas, false);
   c.menu.confermationForLevels = &levels;
-  text(c.w, "Message", &levels, "Unlock all levels for " + offers::priceText(offers::Offer::AllLevels) + " coins?");
-  c.storeButton("YesButton", levels, "YES", "UnLockAllLevels");
-  c.menuButton("NoButton", levels, "NO", "OnClickNO");
+  text(c.w, "Message", &levels, tr("offer.confirm_all_levels", {{"price", offers::priceText(offers::Offer::AllLevels)}}));
+  c.storeButton("YesButton", levels, tr("common.yes"), "UnLockAllLevels");
+  c.menuButton("NoButton", levels, tr("common.no"), "OnClickNO");
 }
 
 }  // namespace

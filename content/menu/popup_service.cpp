@@ -44,7 +44,7 @@ void ensurePopupService(eng::World& w) {
   complete.heading->object().add<eng::RectTransform>().place({0.5f, 1}, {0, -60}, {580, 60});
   complete.description = &text(w, "Description", &p, "");
   complete.description->object().add<eng::RectTransform>().place({0.5f, 0.5f}, {0, 10}, {580, 80});
-  complete.btn_ok = &button(w, "OkButton", &p, "OK", nullptr, "", "");
+  complete.btn_ok = &button(w, "OkButton", &p, texts::tr("common.ok"), nullptr, "", "");
   complete.btn_ok->object().add<eng::RectTransform>().place({0.5f, 0}, {0, 40}, {200, look::kMinTouch});
   complete.audio = chime();
   eng::Object& effect = w.create("Confetti", &p);

@@ -1,11 +1,14 @@
 #include "content/menu/settings_panel.h"
 
+#include <iterator>
 #include <string_view>
 
+#include "content/text_files.h"
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
 #include "game/progress/control_settings.h"
 #include "game/progress/keys.h"
+#include "game/ui/texts.h"
 
 namespace content {
 
@@ -25,6 +28,8 @@ void SettingsPanel::reflect(eng::TypeBuilder<SettingsPanel>& t) {
   t.method("ToggleLeftHanded", &SettingsPanel::ToggleLeftHanded);
   t.method("Rebind", &SettingsPanel::Rebind);
   t.method("RestoreKeys", &SettingsPanel::RestoreKeys);
+  t.method("NextLanguage", &SettingsPanel::NextLanguage);
+  t.field("languageLabel", &SettingsPanel::languageLabel);
 }
 
 namespace {
@@ -64,13 +69,20 @@ void SettingsPanel::ToggleLeftHanded() {
 void SettingsPanel::Rebind(int action) {
   if (action < 0 || action >= controls::kActionCount) return;
   waiting_ = action;
-  say(message, std::string("Press a key for ") + controls::kActions[size_t(action)].label);
+  say(message, texts::format("controls.press_key", {{"action", texts::get(controls::kActions[size_t(action)].textKey)}}));
 }
 
 void SettingsPanel::RestoreKeys() {
   controls::restoreDefaultKeys(world().prefs());
   waiting_ = -1;
-  say(message, "Default keys restored");
+  say(message, texts::get("controls.keys_restored"));
+}
+
+void SettingsPanel::NextLanguage() {
+  const size_t n = std::size(texts::kLanguages);
+  size_t i = 0;
+  while (i < n && texts::kLanguages[i].code != texts::languageOf(texts::language()).code) ++i;
+  chooseLanguage(world(), texts::kLanguages[(i + 1) % n].code);
 }
 
 void SettingsPanel::update() {
@@ -89,14 +101,16 @@ void SettingsPanel::update() {
 void SettingsPanel::lateUpdate() {
   if (!object().activeInHierarchy()) return;
   auto& prefs = world().prefs();
-  say(musicLabel, prefs.getInt(keys::IsMusicAuio.name, keys::IsMusicAuio.absent) == 1 ? "MUSIC ON" : "MUSIC OFF");
-  say(effectsLabel, prefs.getInt(keys::IsSoundAuio.name, keys::IsSoundAuio.absent) == 1 ? "EFFECTS ON" : "EFFECTS OFF");
+  say(musicLabel, prefs.getInt(keys::IsMusicAuio.name, keys::IsMusicAuio.absent) == 1 ? texts::get("settings.music_on") : texts::get("settings.music_off"));
+  say(effectsLabel, prefs.getInt(keys::IsSoundAuio.name, keys::IsSoundAuio.absent) == 1 ? texts::get("settings.effects_on") : texts::get("settings.effects_off"));
+  say(languageLabel, texts::format("settings.language", {{"language", texts::languageOf(texts::language()).name}}));
   const controls::Settings s = controls::read(prefs, &world().log());
-  say(sensitivityText, std::to_string(s.sensitivity) + " %");
-  say(hudScaleText, std::to_string(s.hudScale) + " %");
-  say(leftHandedLabel, s.leftHanded ? "LEFT-HANDED: ON" : "LEFT-HANDED: OFF");
+  say(sensitivityText, texts::format("common.percent", {{"value", std::to_string(s.sensitivity)}}));
+  say(hudScaleText, texts::format("common.percent", {{"value", std::to_string(s.hudScale)}}));
+  say(leftHandedLabel, texts::get(s.leftHanded ? "controls.left_handed_on" : "controls.left_handed_off"));
   for (size_t i = 0; i < bindLabels.size() && i < s.bindings.size(); ++i)
-    say(bindLabels[i], std::string(controls::kActions[i].label) + ": " + (int(i) == waiting_ ? "..." : controls::displayName(s.bindings[i])));
+    say(bindLabels[i], texts::format("controls.binding", {{"action", texts::get(controls::kActions[i].textKey)},
+                                                     {"key", int(i) == waiting_ ? "..." : controls::displayName(s.bindings[i])}}));
 }
 
 }  // namespace content

@@ -1,6 +1,7 @@
 // The settings card's own controls beyond the sound button and the quality: the music and
 // effects switches of the muting component, and the controls card (steering sensitivity,
-// left-handed layout, HUD size, key bindings with a "press a key" step and restore).
+// left-handed layout, HUD size, key bindings with a "press a key" step and restore), and the
+// language of the game's words.
 #pragma once
 
 #include <vector>
@@ -17,6 +18,7 @@ class SettingsPanel : public eng::Component {
   eng::ObjectRef controlsCard;
   eng::Ref<eng::Text> sensitivityText, hudScaleText, leftHandedLabel, message;
   std::vector<eng::Ref<eng::Text>> bindLabels;  // one per action, in the actions' order
+  eng::Ref<eng::Text> languageLabel;
 
   void ToggleMusicAudio();
   void ToggleEffectsAudio();
@@ -29,6 +31,7 @@ class SettingsPanel : public eng::Component {
   void ToggleLeftHanded();
   void Rebind(int action);  // waits for the next key
   void RestoreKeys();
+  void NextLanguage();  // the next shipped language, in use at once on every open screen
 
   void onDisable() override { HideControls(); }  // the card opens closed again
   void update() override;

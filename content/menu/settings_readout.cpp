@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
 #include "game/progress/keys.h"
+#include "game/ui/texts.h"
 
 namespace content {
 
@@ -16,7 +17,7 @@ void SettingsReadout::lateUpdate() {
   if (!object().activeInHierarchy()) return;
   auto& prefs = world().prefs();
   if (auto* t = soundLabel.get())
-    t->text = prefs.getInt(keys::Music.name, keys::Music.absent) == 1 ? "SOUND OFF" : "SOUND ON";
+    t->text = prefs.getInt(keys::Music.name, keys::Music.absent) == 1 ? texts::get("settings.sound_off") : texts::get("settings.sound_on");
   const int q = prefs.getInt(keys::QualityLevel.name, keys::QualityLevel.absent);
   for (size_t i = 0; i < qualityButtons.size() && i < qualityLevels.size(); ++i)
     if (auto* img = qualityButtons[i].get())

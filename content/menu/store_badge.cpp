@@ -1,5 +1,7 @@
 #include "content/menu/store_badge.h"
 
+#include "game/ui/texts.h"
+
 namespace content {
 
 void StoreBadge::reflect(eng::TypeBuilder<StoreBadge>& t) {
@@ -14,7 +16,7 @@ void StoreBadge::lateUpdate() {
   if (eng::Object* o = price.get()) o->setActive(!isOwned);
   if (eng::Object* o = priceCoin.get()) o->setActive(!isOwned);
   if (eng::Object* o = owned.get()) o->setActive(isOwned);
-  if (eng::Object* b = getCoins.get()) b->setActive(message && message->text == kShortOfCoins);
+  if (eng::Object* b = getCoins.get()) b->setActive(message && message->text == texts::get(kShortOfCoins));
 }
 
 }  // namespace content

@@ -16,7 +16,7 @@ class StoreBadge : public eng::Component {
   eng::ObjectRef getCoins;
   void lateUpdate() override;
 
-  static constexpr const char* kShortOfCoins = "Not Enough Cash!";
+  static constexpr const char* kShortOfCoins = "store.not_enough_cash";  // a key of the word table
 };
 
 }  // namespace content

@@ -11,6 +11,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/ads/RewardUser.h"
 #include "game/ui/text_effects.h"
+#include "game/ui/texts.h"
 #include "content/art/art_prewarm.h"
 
 namespace content {
@@ -52,6 +53,8 @@ void StartProgress::update() {
 
 namespace {
 
+using texts::tr;
+
 eng::Object& uiObject(eng::World& w, const std::string& name, eng::Object* parent, eng::Vec2 anchor,
                       eng::Vec2 position, eng::Vec2 size) {
   eng::Object& o = w.create(name, parent);
@@ -59,15 +62,15 @@ eng::Object& uiObject(eng::World& w, const std::string& name, eng::Object* paren
   return o;
 }
 
-eng::Text& label(eng::World& w, const std::string& name, eng::Object* parent, std::string text, float size,
+eng::Text& label(eng::World& w, const std::string& name, eng::Object* parent, const texts::Line& text, float size,
                  eng::Vec2 anchor, eng::Vec2 position, eng::Vec2 box) {
   eng::Text& t = uiObject(w, name, parent, anchor, position, box).add<eng::Text>();
-  t.text = std::move(text);
+  showLine(t, text);
   t.fontSize = size;
   return t;
 }
 
-eng::Button& button(eng::World& w, const std::string& name, eng::Object* parent, const std::string& text,
+eng::Button& button(eng::World& w, const std::string& name, eng::Object* parent, const texts::Line& text,
                     eng::Vec2 position) {
   const eng::Vec2 size{220, ui_kit::look::kMinTouch};
   eng::Object& o = uiObject(w, name, parent, {0.5f, 0.5f}, position, size);
@@ -113,18 +116,18 @@ void buildFacade(eng::World& w, const AdConfig& config) {
   popup.get<eng::RectTransform>()->modal = true;
   popup.add<eng::Image>().color = ui_kit::look::kCard;
   popup.add<ConsentPopup>();
-  label(w, "Title", &popup, "Your privacy", 36, {0.5f, 1}, {0, -48}, {700, 48});
+  label(w, "Title", &popup, tr("consent.title"), 36, {0.5f, 1}, {0, -48}, {700, 48});
   label(w, "Message", &popup,
-        "We use ads to keep this game free.\nMay our ad partners use your data to show ads that fit you?", 22,
+        tr("consent.message"), 22,
         {0.5f, 0.5f}, {0, 40}, {700, 120});
   // The three answers in one row, clear of the banner's slot under the card.
-  eng::Button& accept = button(w, "AcceptButton", &popup, "Accept", {-240, -110});
+  eng::Button& accept = button(w, "AcceptButton", &popup, tr("consent.accept"), {-240, -110});
   accept.addListener(&root, "AdsManager", "AcceptConsent");
   accept.addListener(&popup, "ConsentPopup", "Close");
-  eng::Button& reject = button(w, "RejectButton", &popup, "Reject", {0, -110});
+  eng::Button& reject = button(w, "RejectButton", &popup, tr("consent.reject"), {0, -110});
   reject.addListener(&root, "AdsManager", "RejectConsent");
   reject.addListener(&popup, "ConsentPopup", "Close");
-  eng::Button& policy = button(w, "PrivacyPolicyButton", &popup, "Privacy Policy", {240, -110});
+  eng::Button& policy = button(w, "PrivacyPolicyButton", &popup, tr("consent.privacy_policy"), {240, -110});
   policy.addListener(&root, "AdsManager", "ReadPrivacyPolicy");
   // Shown by the facade when it wakes on a first run.
   popup.setActive(false);
@@ -137,13 +140,13 @@ void buildStartScene(eng::World& w, const AdConfig& config) {
   eng::Object& canvas = w.create("StartCanvas");
   canvas.add<eng::RectTransform>().stretch();
   canvas.add<eng::Image>().color = ui_kit::look::kScreen;
-  label(w, "Title", &canvas, "HAULROAD", 80, {0.5f, 0.5f}, {0, 90}, {900, 110});
-  label(w, "Tagline", &canvas, "Load it. Haul it. Deliver it.", ui_kit::look::kBody, {0.5f, 0.5f}, {0, -5}, {800, 36})
+  label(w, "Title", &canvas, tr("menu.title"), 80, {0.5f, 0.5f}, {0, 90}, {900, 110});
+  label(w, "Tagline", &canvas, tr("start.tagline"), ui_kit::look::kBody, {0.5f, 0.5f}, {0, -5}, {800, 36})
       .color = ui_kit::look::kTextDim;
-  label(w, "Loading", &canvas, "Loading...", ui_kit::look::kBody, {0.5f, 0}, {0, 200}, {400, 32});
+  label(w, "Loading", &canvas, tr("start.loading"), ui_kit::look::kBody, {0.5f, 0}, {0, 200}, {400, 32});
   // Driving tips type themselves out while the start scene waits.
   auto& tips = canvas.add<Typewriter>();
-  tips.S = {"Brake before the bends", "Checkpoints save you"};
+  tips.S = {texts::get("tip.brake_before_bends"), texts::get("tip.checkpoints")};
   tips.text1 = &label(w, "Tip", &canvas, "", ui_kit::look::kSmall, {0.5f, 0}, {0, 250}, {800, 28});
   eng::Object& bar = uiObject(w, "ProgressBar", &canvas, {0.5f, 0}, {0, 160}, {560, 18});
   bar.add<eng::Image>().color = 0x2a3a52ff;

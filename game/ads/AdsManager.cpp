@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/core/world.h"
+#include "game/ui/texts.h"
 #include "engine/prefs/pref_store.h"
 #include "game/progress/Constants.h"
 #include "game/progress/keys.h"
@@ -449,7 +450,7 @@ bool AdsManager::ShowRewardedAd(std::string rewardType, int reward) {
     return true;
   }
   RequestAndLoadRewardedAd();
-  if (GenericPopup* popup = GenericPopup::instance.get()) popup->ShowPopup("complete", "ERROR", "Ad Not Available", false);
+  if (GenericPopup* popup = GenericPopup::instance.get()) popup->ShowPopup("complete", texts::get("popup.error"), texts::get("popup.ad_not_available"), false);
   return false;
 }
 
@@ -495,7 +496,8 @@ void AdsManager::RewardUser() {
     long long earning = (long long)prefs.getInt(keys::Earning.name, 0) + g.reward;
     prefs.setInt(keys::Earning.name, int(std::clamp<long long>(earning, INT32_MIN, INT32_MAX)));
     if (GenericPopup* popup = GenericPopup::instance.get())
-      popup->ShowPopup("complete", "Congratulations", std::to_string(g.reward) + " cash has been added", false);
+      popup->ShowPopup("complete", texts::get("popup.congratulations_reward"),
+                       texts::format("popup.cash_added", {{"coins", std::to_string(g.reward)}}), false);
   }
   // "revive" and "testing" are known types that grant nothing here.
 }

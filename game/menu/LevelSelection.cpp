@@ -1,6 +1,7 @@
 #include "game/menu/LevelSelection.h"
 
 #include "engine/core/world.h"
+#include "game/ui/texts.h"
 #include "engine/prefs/pref_store.h"
 #include "game/menu/MenuScene.h"
 #include "game/progress/keys.h"
@@ -34,7 +35,7 @@ void LevelSelection::onClickLevel(int Level_No) {
   if (Level_No < 1 || size_t(Level_No) > LevelImages.size()) return;
   if (eng::Image* img = LoadLevelBtn ? LoadLevelBtn->object().get<eng::Image>() : nullptr)
     img->sprite = LevelImages[size_t(Level_No - 1)];
-  if (eng::Text* name = LevelName.get()) name->text = "Level " + std::to_string(Level_No);
+  if (eng::Text* name = LevelName.get()) name->text = texts::format("levels.level", {{"level", std::to_string(Level_No)}});
 }
 
 void LevelSelection::onClickBack() {

@@ -1,6 +1,7 @@
 #include "game/missions/TruckLoadScript.h"
 
 #include "engine/core/world.h"
+#include "game/ui/texts.h"
 #include "engine/physics/physics.h"
 #include "game/play/Manager.h"
 
@@ -16,7 +17,7 @@ void TruckLoadScript::onCollisionEnter(eng::Collision& c) {
   const std::string& tag = c.other->tag();
   if (tag != "failed" && tag != "water") return;
   world().log().write("other .Tag ==" + tag);
-  LoseLoad(tag == "water" ? "The load fell into the water" : "The load fell on the rocks");
+  LoseLoad(texts::get(tag == "water" ? "failed.load_in_water" : "failed.load_on_rocks"));
 }
 
 void TruckLoadScript::LoseLoad(std::string why) {

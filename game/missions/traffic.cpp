@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/core/world.h"
+#include "game/ui/texts.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_world.h"
 #include "game/missions/TruckLoadScript.h"
@@ -127,7 +128,7 @@ void Traffic::onCollisionEnter(eng::Collision& c) {
     auto* script = load->activeInHierarchy() ? load->get<TruckLoadScript>() : nullptr;
     if (!script) continue;
     world().log().write("Hard hit on traffic: the load is lost");
-    script->LoseLoad("The load fell off in the crash");
+    script->LoseLoad(texts::get("failed.load_in_crash"));
     return;
   }
 }

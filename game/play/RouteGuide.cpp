@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/core/world.h"
+#include "game/ui/texts.h"
 #include "engine/ui/rect_transform.h"
 
 void RouteGuide::reflect(eng::TypeBuilder<RouteGuide>& t) {
@@ -57,10 +58,10 @@ eng::Object* RouteGuide::target() const {
 }
 
 std::string RouteGuide::distanceLabel(float metres) {
-  char buf[32];
-  if (metres < 1000) std::snprintf(buf, sizeof buf, "%d m", int(std::lround(metres / 10) * 10));
-  else std::snprintf(buf, sizeof buf, "%.1f km", double(metres) / 1000);
-  return buf;
+  if (metres < 1000) return texts::format("hud.distance_m", {{"m", std::to_string(int(std::lround(metres / 10) * 10))}});
+  const int tenths = int(std::lround(metres / 100));
+  return texts::format("hud.distance_km", {{"km", std::to_string(tenths / 10) + texts::get("common.decimal_mark") +
+                                                       std::to_string(tenths % 10)}});
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/world.h"
+#include "game/ui/texts.h"
 #include "engine/prefs/pref_store.h"
 #include "game/progress/keys.h"
 #include "game/store/BuyCoins.h"
@@ -78,7 +79,7 @@ void Constants::RewardedAd(std::string _rewardType, int _reward) {
     coins::add(prefs(), kFreeCash, keys::TotalCash.absent);
     if (StoreManager* store = StoreManager::instance.get()) store->UpdateCash();
     if (GenericPopup* popup = GenericPopup::instance.get())
-      popup->ShowPopup("complete", "CONGRATULATIONS", "Free Cash Rewarded Successfully", false);
+      popup->ShowPopup("complete", texts::get("popup.congratulations"), texts::get("popup.free_cash"), false);
   } else if (_rewardType == "Continue" || _rewardType == "Cash") {
     world.log().write("Video Complete" + _rewardType);
   }

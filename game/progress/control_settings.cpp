@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/prefs/pref_store.h"
+#include "game/ui/texts.h"
 
 namespace controls {
 namespace {
@@ -105,16 +106,18 @@ int stepHudScale(eng::PrefStore& prefs, int steps) {
 
 std::string bind(eng::PrefStore& prefs, Action action, const std::string& key) {
   const size_t i = size_t(action);
-  if (reservedKey(key)) return displayName(key) + " is kept for menus and driving: choose another key";
-  if (!validKeyName(key)) return "That key cannot be bound: choose another";
+  if (reservedKey(key)) return texts::format("controls.key_reserved", {{"key", displayName(key)}});
+  if (!validKeyName(key)) return texts::get("controls.key_invalid");
   Bindings b = readBindings(prefs, nullptr);
-  std::string message = kActions[i].label + std::string(" is now ") + displayName(key);
+  std::string message =
+      texts::format("controls.key_bound", {{"action", texts::get(kActions[i].textKey)}, {"key", displayName(key)}});
   for (size_t j = 0; j < b.size(); ++j)
     if (j != i && b[j] == key) {
       // Swapped, so no action is left without a key.
       b[j] = b[i];
       prefs.setString(kActions[j].key.name, b[j]);
-      message += "; " + std::string(kActions[j].label) + " moved to " + displayName(b[j]);
+      message += texts::format("controls.key_swapped",
+                               {{"action", texts::get(kActions[j].textKey)}, {"key", displayName(b[j])}});
     }
   prefs.setString(kActions[i].key.name, key);
   return message;

@@ -20,18 +20,19 @@ inline constexpr int kActionCount = 7;
 
 struct ActionInfo {
   Action action;
-  const char* label;       // as the settings card shows it
+  const char* label;       // the English word, also in the button's object name
+  const char* textKey;     // the word as the settings card shows it
   keys::StrKey key;        // where the binding is stored
   const char* defaultKey;  // also the name the game reads the action under
 };
 inline constexpr std::array<ActionInfo, kActionCount> kActions{{
-    {Action::Drive, "DRIVE", keys::KeyDrive, "w"},
-    {Action::Brake, "BRAKE", keys::KeyBrake, "s"},
-    {Action::Left, "LEFT", keys::KeyLeft, "a"},
-    {Action::Right, "RIGHT", keys::KeyRight, "d"},
-    {Action::Handbrake, "HANDBRAKE", keys::KeyHandbrake, "space"},
-    {Action::Engine, "ENGINE", keys::KeyEngine, "e"},
-    {Action::Camera, "CAMERA", keys::KeyCamera, "c"},
+    {Action::Drive, "DRIVE", "controls.action_drive", keys::KeyDrive, "w"},
+    {Action::Brake, "BRAKE", "controls.action_brake", keys::KeyBrake, "s"},
+    {Action::Left, "LEFT", "controls.action_left", keys::KeyLeft, "a"},
+    {Action::Right, "RIGHT", "controls.action_right", keys::KeyRight, "d"},
+    {Action::Handbrake, "HANDBRAKE", "controls.action_handbrake", keys::KeyHandbrake, "space"},
+    {Action::Engine, "ENGINE", "controls.action_engine", keys::KeyEngine, "e"},
+    {Action::Camera, "CAMERA", "controls.action_camera", keys::KeyCamera, "c"},
 }};
 
 using Bindings = std::array<std::string, kActionCount>;  // key name per action, in kActions order

@@ -37,6 +37,9 @@ inline constexpr IntKey Earning{"earning", 0};
 inline constexpr IntKey FpsCap{"FpsCap", 0};
 // 1: the level's best run drives along as a translucent ghost truck; 0 or absent: off.
 inline constexpr IntKey GhostTruck{"ghostTruck", 0};
+// The language of the game's words: a code of texts::kLanguages ("en", "de"); absent or
+// unknown reads as English.
+inline constexpr StrKey Language{"Language"};
 
 // Controls that fit the player (settings card). A stored value out of range reads as the
 // default (game/progress/control_settings.h).

@@ -1,6 +1,7 @@
 #include "game/store/BuyCoins.h"
 
 #include "engine/core/world.h"
+#include "game/ui/texts.h"
 #include "engine/prefs/pref_store.h"
 #include "game/ads/AdsManager.h"
 #include "game/progress/keys.h"
@@ -52,7 +53,7 @@ void BuyCoins::RewardVideo() {
     coins::add(prefs, c < reward.size() ? reward[c] : 0, keys::TotalCash.absent);
     if (StoreManager::instance) StoreManager::instance->UpdateCash();
     if (GenericPopup::instance)
-      GenericPopup::instance->ShowPopup("complete", "CONGRATULATIONS", "Pack Purchased Successfully", false);
+      GenericPopup::instance->ShowPopup("complete", texts::get("popup.congratulations"), texts::get("popup.pack_purchased"), false);
   }
   showCount(c);
 }

@@ -1,6 +1,7 @@
 #include "game/store/StoreManager.h"
 
 #include "engine/core/world.h"
+#include "game/ui/texts.h"
 #include "engine/prefs/pref_store.h"
 #include "game/menu/MenuScene.h"
 #include "game/menu/SelectLevel.h"
@@ -11,10 +12,10 @@
 #include "game/ui/button_state.h"
 
 namespace {
-constexpr const char* kPurchased = "Purchased!";
-constexpr const char* kNotEnoughCash = "Not Enough Cash!";
+constexpr const char* kPurchased = "store.purchased";
+constexpr const char* kNotEnoughCash = "store.not_enough_cash";
 constexpr const char* kNotEnoughCoinsLog = "Not Enough Coins!";
-constexpr const char* kWatchToGetCash = "Watch to Get Cash";
+constexpr const char* kWatchToGetCash = "store.watch_to_get_cash";
 constexpr float kTruckButtonsDelay = 2;
 constexpr float kLevelsButtonDelay = 3;
 constexpr float kWinterLockDelay = 2;
@@ -238,7 +239,7 @@ void StoreManager::BackToMenu() {
 
 void StoreManager::showMessage(const std::string& msg) {
   stopAllRoutines();
-  startRoutine(ShowDialogue(msg, false));
+  startRoutine(ShowDialogue(texts::get(msg), false));  // `msg` names an entry of the word table
 }
 
 eng::Routine StoreManager::ShowDialogue(std::string msg, bool watchVideo) {

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "content/game_setup.h"
+#include "content/text_files.h"
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/ui/rect_transform.h"
@@ -19,6 +20,8 @@
 #include "game/ads/DisplayNative.h"
 #include "game/ads/RectangleBanner.h"
 #include "game/menu/SelectLevel.h"
+#include "game/progress/keys.h"
+#include "game/ui/texts.h"
 
 namespace {
 
@@ -147,6 +150,7 @@ void checkPanel(eng::World& w, eng::Object* panel, const std::vector<eng::Object
       if (!n.text || n.backdrop || n.text->text.empty() || !inside(n.object, panel)) continue;
       size_t longest = 0, lines = 1, run = 0;
       for (char ch : n.text->text) {
+        if ((static_cast<unsigned char>(ch) & 0xC0) == 0x80) continue;  // inside a UTF-8 letter
         run = ch == '\n' ? 0 : run + 1;
         lines += ch == '\n';
         longest = std::max(longest, run);
@@ -203,16 +207,20 @@ Problem checkWorld(eng::World& w, bool bannerTopLeft, bool bannerInScene) {
 
 using Prefs = std::vector<std::pair<const char*, int>>;
 
-Problem checkScene(int scene, bool bannerTopLeft, bool bannerInScene, const Prefs& prefs = {}) {
+Problem checkScene(int scene, bool bannerTopLeft, bool bannerInScene, const Prefs& prefs = {},
+                   const char* language = texts::kEnglish) {
   eng::World w;
   w.setPrefs(std::make_unique<eng::PrefStore>());
   for (auto [key, value] : prefs) w.prefs().setInt(key, value);
+  w.prefs().setString(keys::Language.name, language);
   content::installGame(w, content::Settings{});
   SelectLevel::CurrentLevel = 2;
   w.loadSceneNow(scene);
   w.input().beginFrame();
   w.step(1.0f / 60.0f);
-  return checkWorld(w, bannerTopLeft, bannerInScene);
+  Problem p = checkWorld(w, bannerTopLeft, bannerInScene);
+  content::loadTexts(texts::kEnglish);  // the rest of the tests read English
+  return p;
 }
 
 std::string join(const Problem& p) {
@@ -229,9 +237,10 @@ TEST(LayoutCheck, EveryPanelOfEverySceneFitsAtEveryWindowSize) {
     int largeBannerPanels;  // and those that bring up the large banner
   };
   const Case cases[] = {{0, false, true, 1, 0}, {1, false, true, 15, 3}, {2, true, true, 10, 4}};
+  for (const texts::Language& l : texts::kLanguages)
   for (const Case& c : cases) {
-    Problem p = checkScene(c.scene, c.bannerTopLeft, c.bannerInScene);
-    EXPECT_TRUE(p.lines.empty()) << "scene " << c.scene << ":\n" << join(p);
+    Problem p = checkScene(c.scene, c.bannerTopLeft, c.bannerInScene, {}, l.code);
+    EXPECT_TRUE(p.lines.empty()) << l.code << " scene " << c.scene << ":\n" << join(p);
     EXPECT_GE(p.panels, c.leastPanels) << "scene " << c.scene << ": " << p.buttons << " buttons";
     EXPECT_EQ(p.largeBannerPanels, c.largeBannerPanels) << "scene " << c.scene;
   }
@@ -243,9 +252,10 @@ TEST(LayoutCheck, DrivingHudFitsAtEveryScaleAndHand) {
                          {{"HudScale", 130}},
                          {{"HudScale", 80}, {"LeftHanded", 1}},
                          {{"HudScale", 130}, {"LeftHanded", 1}}};
+  for (const texts::Language& l : texts::kLanguages)
   for (const Prefs& prefs : cases) {
-    Problem p = checkScene(2, true, true, prefs);
-    std::string what;
+    Problem p = checkScene(2, true, true, prefs, l.code);
+    std::string what = std::string(l.code) + " ";
     for (auto [k, v] : prefs) what += std::string(k) + "=" + std::to_string(v) + " ";
     EXPECT_TRUE(p.lines.empty()) << what << ":\n" << join(p);
   }
