@@ -69,6 +69,7 @@ void Watch::start() {
   playback::watching = true;
   speed = 1;
   paused = false;
+  camera_ = {};
   owed_ = shownDone_ = 0;
   w_.log().write("watch replay: level " + std::to_string(attempt.level) + ", " +
                  std::to_string(attempt.frames.size()) + " frames");
@@ -102,6 +103,7 @@ void Watch::frame(float dt) {
   if (in.keyDown("p") || in.keyDown("space")) paused = !paused;
   for (int s : {1, 2, 4})
     if (in.keyDown(std::to_string(s))) speed = s;
+  camera_.steer(in, dt);
   if (play_->done()) shownDone_ += dt;
   if (leave || shownDone_ >= kEndShownSeconds) {
     stop();
@@ -110,6 +112,7 @@ void Watch::frame(float dt) {
   if (!paused && !play_->done()) owed_ = std::min(owed_ + double(dt) * 60 * speed, double(kMaxStepsPerFrame));
   for (int i = 0; owed_ >= 1 - 1e-3 && !play_->done(); ++i, owed_ -= 1)
     play_->stepFrame([&] { if (nextView && i == 0) w_.input().pressKey("c"); });
+  camera_.place(w_);
   label_->text = replayLabelText(*play_, speed, paused);
 }
 

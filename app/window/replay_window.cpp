@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/frame_pacer.h"
+#include "app/replay/free_camera.h"
 #include "app/replay/player.h"
 #include "app/replay/watch.h"
 #include "app/session.h"
@@ -32,6 +33,7 @@ int runReplayWindow(GameWindow& win, const Options& opts, replay::Replay r) {
   eng::Text& label = replay::replayLabel(w);
   int speed = 1;
   bool paused = false, told = false;
+  replay::FreeCamera camera;
   double owed = 0;  // recorded frames due, in frames
   auto last = std::chrono::steady_clock::now();
   while (!w.app().quitRequested()) {
@@ -46,8 +48,10 @@ int runReplayWindow(GameWindow& win, const Options& opts, replay::Replay r) {
     double dt = std::chrono::duration<double>(now - last).count();
     last = now;
     if (!paused && !play.done()) owed = std::min(owed + dt * 60 * speed, double(kMaxStepsPerFrame));
+    camera.steer(in, float(dt));
     for (int i = 0; owed >= 1 && !play.done(); ++i, owed -= 1)
       play.stepFrame([&] { if (nextView && i == 0) w.input().pressKey("c"); });
+    camera.place(w);
     if (play.done() && !told) {
       told = true;
       std::cout << play.verdict() << std::endl;
