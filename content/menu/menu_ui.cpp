@@ -97,8 +97,8 @@ void settingsControls(Ctx& c, eng::Object& p) {
     return button(c.w, name, &parent, label, &p, "SettingsPanel", method, std::move(arg));
   };
   auto labelOf = [](eng::Button& b) { return b.object().child(0)->get<eng::Text>(); };
-  panel.musicLabel = labelOf(own(p, "MusicAudioButton", tr("settings.music"), "ToggleMusicAudio"));
-  panel.effectsLabel = labelOf(own(p, "EffectsAudioButton", tr("settings.effects"), "ToggleEffectsAudio"));
+  panel.musicLabel = labelOf(own(p, "MusicAudioButton", texts::get("settings.music_off"), "ToggleMusicAudio"));
+  panel.effectsLabel = labelOf(own(p, "EffectsAudioButton", texts::get("settings.effects_off"), "ToggleEffectsAudio"));
   own(p, "ControlsButton", tr("settings.controls"), "ShowControls");
 
   eng::Object& card = ui_kit::card(c.w, "ControlsCard", &p, false);
