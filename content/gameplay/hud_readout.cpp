@@ -18,7 +18,10 @@ void HudReadout::lateUpdate() {
   eng::Object* player = world().findWithTag("Player");
   auto* truck = player ? player->get<platform::TruckController>() : nullptr;
   if (!truck) return;
-  if (auto* t = speedText.get()) t->text = texts::format("hud.speed", {{"speed", std::to_string(int(std::lround(std::fabs(truck->speedKmh()))))}});
+  if (auto* t = speedText.get()) {
+    char digits[16];
+    texts::formatInto(t->text, "hud.speed", {{"speed", texts::number(int(std::lround(std::fabs(truck->speedKmh()))), digits)}});
+  }
   if (auto* t = engineText.get()) {
     switch (truck->engineState()) {
       case platform::EngineState::Running: t->text = texts::get("hud.engine_on"); break;

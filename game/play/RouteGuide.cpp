@@ -58,10 +58,20 @@ eng::Object* RouteGuide::target() const {
 }
 
 std::string RouteGuide::distanceLabel(float metres) {
-  if (metres < 1000) return texts::format("hud.distance_m", {{"m", std::to_string(int(std::lround(metres / 10) * 10))}});
+  // Built in place: the label is redrawn every frame and a short one needs no heap.
+  std::string out;
+  char digits[16];
+  if (metres < 1000) {
+    texts::formatInto(out, "hud.distance_m", {{"m", texts::number(int(std::lround(metres / 10) * 10), digits)}});
+    return out;
+  }
   const int tenths = int(std::lround(metres / 100));
-  return texts::format("hud.distance_km", {{"km", std::to_string(tenths / 10) + texts::get("common.decimal_mark") +
-                                                       std::to_string(tenths % 10)}});
+  char km[24];
+  std::string_view whole = texts::number(tenths / 10, digits), mark = texts::get("common.decimal_mark");
+  const int n = std::snprintf(km, sizeof km, "%.*s%.*s%d", int(whole.size()), whole.data(), int(mark.size()), mark.data(),
+                              tenths % 10);
+  texts::formatInto(out, "hud.distance_km", {{"km", std::string_view(km, size_t(std::clamp(n, 0, int(sizeof km) - 1)))}});
+  return out;
 }
 
 namespace {

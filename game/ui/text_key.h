@@ -15,8 +15,8 @@ class TextKey : public eng::Component {
   texts::Args args;
 
   void apply();
-  void onEnable() override { apply(); }
-  void lateUpdate() override;
+  void onEnable() override { lateUpdate(); }
+  void lateUpdate() override;  // only when the language changed: shown words cost nothing
 
  private:
   int shown_ = -1;  // the table's version the words come from

@@ -1,6 +1,7 @@
 #include "game/ui/texts.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace texts {
 namespace {
@@ -135,9 +136,9 @@ bool has(std::string_view key) {
   return s.chosen.count(key) || s.english.count(key);
 }
 
-std::string fill(std::string_view entry, const Args& args) {
-  std::string out;
-  out.reserve(entry.size() + 16);
+template <class Range>
+void fillInto(std::string& out, std::string_view entry, const Range& args) {
+  out.clear();
   for (size_t i = 0; i < entry.size();) {
     if (entry[i] == '{') {
       size_t close = entry.find('}', i);
@@ -153,9 +154,23 @@ std::string fill(std::string_view entry, const Args& args) {
     }
     out += entry[i++];
   }
+}
+
+std::string fill(std::string_view entry, const Args& args) {
+  std::string out;
+  fillInto(out, entry, args);
   return out;
 }
 
 std::string format(std::string_view key, const Args& args) { return fill(get(key), args); }
+
+void formatInto(std::string& out, std::string_view key, std::initializer_list<View> args) {
+  fillInto(out, get(key), args);
+}
+
+std::string_view number(int n, char (&buf)[16]) {
+  auto r = std::to_chars(buf, buf + sizeof buf, n);
+  return {buf, size_t(r.ptr - buf)};
+}
 
 }  // namespace texts

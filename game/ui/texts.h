@@ -52,6 +52,12 @@ using Args = std::vector<std::pair<std::string, std::string>>;
 // The entry with each {name} replaced by its argument; an unknown {name} stays as it is.
 std::string format(std::string_view key, const Args& args);
 std::string fill(std::string_view entry, const Args& args);
+// The same into `out`, reusing its memory: for words redrawn every frame (a steady frame
+// allocates nothing).
+using View = std::pair<std::string_view, std::string_view>;
+void formatInto(std::string& out, std::string_view key, std::initializer_list<View> args);
+// `n` in decimal, in `buf`.
+std::string_view number(int n, char (&buf)[16]);
 
 }  // namespace texts
 
