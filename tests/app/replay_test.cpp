@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/replay/replay_file.h"
 #include "content/gameplay/ghost_truck.h"
@@ -17,9 +18,10 @@
 namespace app::replay {
 namespace {
 
-// Each test its own files: ctest runs them side by side.
+// Each test its own files (ctest runs them side by side), each process its own too (two
+// builds' suites may share /tmp).
 std::string tempPath(const std::string& name) {
-  return testing::TempDir() + "hr_replay_" + testing::UnitTest::GetInstance()->current_test_info()->name() + "_" + name;
+  return testing::TempDir() + "hr_replay_" + std::to_string(::getpid()) + "_" + testing::UnitTest::GetInstance()->current_test_info()->name() + "_" + name;
 }
 
 void writeText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
