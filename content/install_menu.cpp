@@ -1,5 +1,6 @@
 #include "content/areas.h"
 #include "content/game_setup.h"
+#include "content/menu/level_card.h"
 #include "content/menu/level_stars.h"
 #include "content/menu/level_page.h"
 #include "content/menu/lock_icon.h"
@@ -42,6 +43,7 @@ void installMenu(eng::World& world, const Settings& settings) {
   (void)eng::typeOf<SettingsReadout>();
   (void)eng::typeOf<SettingsPanel>();
   (void)eng::typeOf<LevelStars>();
+  (void)eng::typeOf<LevelCard>();
   (void)eng::typeOf<YardOrbit>();
   (void)eng::typeOf<StoreBadge>();
   world.scenes().add(kMenuScene, kMenuSceneName, buildMenuScene);

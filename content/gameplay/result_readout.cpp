@@ -9,15 +9,6 @@
 #include "game/progress/level_record.h"
 
 namespace content {
-namespace {
-
-std::string clock(int seconds) {
-  std::string s = std::to_string(seconds % 60);
-  return std::to_string(seconds / 60) + ":" + (s.size() < 2 ? "0" + s : s);
-}
-
-}  // namespace
-
 void CompleteReadout::reflect(eng::TypeBuilder<CompleteReadout>& t) {
   t.field("stars", &CompleteReadout::stars);
   t.field("timeText", &CompleteReadout::timeText);
@@ -33,7 +24,7 @@ void CompleteReadout::onEnable() {
   for (size_t i = 0; i < stars.size(); ++i)
     if (auto* img = stars[i].get()) img->color = int(i) < r.stars ? kWon : kMissed;
   if (auto* t = timeText.get())
-    t->text = "TIME " + clock(r.seconds) + "   BEST " + clock(r.bestSeconds) + (r.newBest ? "   NEW BEST!" : "");
+    t->text = "TIME " + level_record::clock(r.seconds) + "   BEST " + level_record::clock(r.bestSeconds) + (r.newBest ? "   NEW BEST!" : "");
 }
 
 }  // namespace content

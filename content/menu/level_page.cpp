@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/menu/level_card.h"
 #include "engine/core/world.h"
 #include "engine/ui/rect_transform.h"
 #include "game/menu/LevelScroller.h"
@@ -55,9 +56,11 @@ void PageSwipe::update() {
   travel_ += t.deltaPosition.x;
   if (std::fabs(travel_) < kMinSwipe) return;
   tracking_ = false;  // one page per swipe
+  // A finger moving left brings the next page (or card) in from the right.
   if (auto* s = object().get<LevelScroller>()) {
-    // A finger moving left brings the next page in from the right.
     if (travel_ < 0) s->OnClickNext(); else s->OnClickPrevious();
+  } else if (auto* c = object().get<LevelCard>()) {
+    if (travel_ < 0) c->Next(); else c->Previous();
   }
 }
 

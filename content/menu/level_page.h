@@ -19,7 +19,8 @@ class LevelPage : public eng::Component {
   void layOut();
 };
 
-// Turns the pages of a level list with a horizontal swipe across the screen.
+// Turns the pages of a level list, or the level card, with a horizontal swipe across the
+// screen.
 class PageSwipe : public eng::Component {
   HR_COMPONENT(PageSwipe)
  public:
