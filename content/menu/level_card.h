@@ -18,7 +18,7 @@ namespace content {
 
 // The card's words, in one place.
 namespace card_text {
-inline constexpr const char* kOpenCards = "CARDS";
+inline constexpr const char* kOpenCards = "LEVEL CARDS";
 inline constexpr const char* kPlay = "PLAY";
 inline constexpr const char* kClose = "LIST";
 inline constexpr const char* kSummer = "SUMMER";
