@@ -38,11 +38,12 @@ void LevelPage::layOut() {
   }
 }
 
-void PageSwipe::reflect(eng::TypeBuilder<PageSwipe>& t) { (void)t; }
+void PageSwipe::reflect(eng::TypeBuilder<PageSwipe>& t) { t.field("unlessShowing", &PageSwipe::unlessShowing); }
 
 void PageSwipe::update() {
   const auto& touches = world().input().touches();
-  if (touches.size() != 1) {
+  const eng::Object* over = unlessShowing.get();
+  if (touches.size() != 1 || (over && over->activeInHierarchy())) {
     tracking_ = false;
     return;
   }

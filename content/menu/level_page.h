@@ -25,6 +25,7 @@ class PageSwipe : public eng::Component {
   HR_COMPONENT(PageSwipe)
  public:
   static constexpr float kMinSwipe = 120;  // pixels along x
+  eng::ObjectRef unlessShowing;            // a card over the list that takes the swipe itself
   void update() override;
 
  private:

@@ -200,7 +200,7 @@ eng::Object& levelButton(Ctx& c, eng::Object& list, int i, int level, const eng:
 void levelPages(Ctx& c, eng::Object& mode, eng::Object& list, eng::Object& cards, int modeNumber) {
   button(c.w, "CardsButton", &mode, content::card_text::kOpenCards, &cards, "LevelCard", "OpenMode", modeNumber);
   auto& scroller = mode.add<LevelScroller>();
-  mode.add<PageSwipe>();
+  mode.add<PageSwipe>().unlessShowing = &cards;
   const int pages = SelectLevel::kLevelsPerMode / LevelPage::kPerPage;
   for (int n = 0; n < pages; ++n) {
     eng::Object& page = c.w.create("Page" + std::to_string(n + 1), &mode);

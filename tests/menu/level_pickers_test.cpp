@@ -212,6 +212,11 @@ TEST(PageSwipe, TurnsTheLevelCardWithinItsMode) {
   eng::Object& o = w.create("Card");
   auto& card = o.add<content::LevelCard>();
   o.add<content::PageSwipe>();
+  // The list under the card keeps its page while the card takes the strokes.
+  eng::Object& list = w.create("List");
+  auto& scroller = list.add<LevelScroller>();
+  for (int i = 0; i < 3; ++i) scroller.levels.push_back(&w.create("Page", &list));
+  list.add<content::PageSwipe>().unlessShowing = &o;
   w.endBuild();
   card.Open(14);
   auto swipe = [&](float dx) {
@@ -234,6 +239,10 @@ TEST(PageSwipe, TurnsTheLevelCardWithinItsMode) {
   card.Open(16);
   swipe(150);
   EXPECT_EQ(card.level, 16) << "winter's first card does not go back into summer";
+  EXPECT_EQ(scroller.currentLevel, 0);
+  card.Close();
+  swipe(-150);
+  EXPECT_EQ(scroller.currentLevel, 1) << "with the card closed the list turns again";
 }
 
 }  // namespace
