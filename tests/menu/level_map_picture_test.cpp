@@ -62,7 +62,8 @@ TEST(LevelMapPicture, SeenFromAboveWithTheNetworkFillingTheFrame) {
   const MapDot *start = first(p, map_key::kStart), *loading = first(p, map_key::kLoading),
                *delivery = first(p, map_key::kDelivery);
   ASSERT_TRUE(start && loading && delivery);
-  const MapDot* finish = first(levelMapPicture(d, RoadNetwork{}, 200), map_key::kFinish);
+  const MapPicture bare = levelMapPicture(d, RoadNetwork{}, 200);
+  const MapDot* finish = first(bare, map_key::kFinish);
   ASSERT_TRUE(finish) << "with no roads the level's own points make the frame";
   EXPECT_NEAR(std::fabs(finish->at.x) + finish->size / 2, 100, 1e-3f);
   EXPECT_GT(start->at.x, loading->at.x) << "+X is to the left";
