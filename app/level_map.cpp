@@ -4,6 +4,7 @@
 
 #include "content/gameplay/level_data.h"
 #include "content/gameplay/traffic_data.h"
+#include "content/menu/level_map_picture.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 #include "engine/render/mesh_factory.h"
@@ -52,10 +53,10 @@ void showLevelMap(eng::World& w, int level) {
   std::vector<eng::Vec3> lifted;
   for (eng::Vec3 p : d.route) lifted.push_back(p + eng::Vec3{0, 25, 0});
   line.mesh = eng::meshes::ribbon(lifted, 5, 0);
-  line.material = flatColour("map route", 0xff3a2aff);
+  line.material = flatColour("map route", content::map_key::kRoute);
   line.castShadows = false;
   // Traffic lanes under the route, thinner, in cyan.
-  auto lane = flatColour("map traffic", 0x20d8e0ff);
+  auto lane = flatColour("map traffic", content::map_key::kTraffic);
   for (const content::TrafficVehicle& v : content::shippedTraffic()[size_t(level - 1)].traffic.vehicles) {
     std::vector<eng::Vec3> path;
     for (eng::Vec3 p : v.path) path.push_back(p + eng::Vec3{0, 22, 0});
@@ -64,11 +65,11 @@ void showLevelMap(eng::World& w, int level) {
     r.material = lane;
     r.castShadows = false;
   }
-  marker(w, root, d.start.position, 14, flatColour("map start", 0x30d040ff));
-  marker(w, root, d.loading.position, 16, flatColour("map loading", 0xffd020ff));
-  marker(w, root, d.delivery.position, 16, flatColour("map delivery", 0x2a80ffff));
-  marker(w, root, d.finish.position, 14, flatColour("map finish", 0xffffffff));
-  auto danger = flatColour("map hazard", 0xc020c0ff);
+  marker(w, root, d.start.position, 14, flatColour("map start", content::map_key::kStart));
+  marker(w, root, d.loading.position, 16, flatColour("map loading", content::map_key::kLoading));
+  marker(w, root, d.delivery.position, 16, flatColour("map delivery", content::map_key::kDelivery));
+  marker(w, root, d.finish.position, 14, flatColour("map finish", content::map_key::kFinish));
+  auto danger = flatColour("map hazard", content::map_key::kHazard);
   for (const char* tag : {"failed", "water"})
     for (eng::Object* h : w.findAllWithTag(tag))
       if (auto* box = h->get<eng::BoxCollider>()) {

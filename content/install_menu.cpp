@@ -1,6 +1,7 @@
 #include "content/areas.h"
 #include "content/game_setup.h"
 #include "content/text_files.h"
+#include "content/menu/level_card.h"
 #include "content/menu/level_stars.h"
 #include "content/menu/level_page.h"
 #include "content/menu/lock_icon.h"
@@ -43,6 +44,7 @@ void installMenu(eng::World& world, const Settings& settings) {
   (void)eng::typeOf<SettingsReadout>();
   (void)eng::typeOf<SettingsPanel>();
   (void)eng::typeOf<LevelStars>();
+  (void)eng::typeOf<LevelCard>();
   (void)eng::typeOf<YardOrbit>();
   (void)eng::typeOf<StoreBadge>();
   world.scenes().add(kMenuScene, kMenuSceneName, [](eng::World& w) {

@@ -72,15 +72,9 @@ void buildRouteGuide(eng::World& w, Manager& m) {
   if (title) b.text = title->get<eng::Text>();
   const LevelData& d = shippedLevels()[size_t(level - 1)].data;
   // A language may word the level's own name and briefing; the level file holds the English.
-  char id[24];
-  std::snprintf(id, sizeof id, "level.%02d.", level);
-  auto own = [&](const char* what, const std::string& english) {
-    const std::string key = id + std::string(what);
-    return texts::has(key) ? texts::get(key) : english;
-  };
-  const std::string name = own("name", d.name);
+  const std::string name = texts::levelWords(level, "name", d.name);
   b.brief = texts::format(name.empty() ? "brief.heading" : "brief.heading_named", {{"level", std::to_string(level)}, {"name", name}}) +
-            "\n" + own("brief", d.brief);
+            "\n" + texts::levelWords(level, "brief", d.brief);
 }
 
 }  // namespace content::gameplay

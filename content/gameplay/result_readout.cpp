@@ -10,15 +10,6 @@
 #include "game/ui/texts.h"
 
 namespace content {
-namespace {
-
-std::string clock(int seconds) {
-  std::string s = std::to_string(seconds % 60);
-  return std::to_string(seconds / 60) + ":" + (s.size() < 2 ? "0" + s : s);
-}
-
-}  // namespace
-
 void CompleteReadout::reflect(eng::TypeBuilder<CompleteReadout>& t) {
   t.field("stars", &CompleteReadout::stars);
   t.field("timeText", &CompleteReadout::timeText);
@@ -35,7 +26,7 @@ void CompleteReadout::onEnable() {
     if (auto* img = stars[i].get()) img->color = int(i) < r.stars ? kWon : kMissed;
   if (auto* t = timeText.get())
     t->text = texts::format(r.newBest ? "complete.times_new_best" : "complete.times",
-                            {{"time", clock(r.seconds)}, {"best", clock(r.bestSeconds)}});
+                            {{"time", level_record::clock(r.seconds)}, {"best", level_record::clock(r.bestSeconds)}});
 }
 
 }  // namespace content

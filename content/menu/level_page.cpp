@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/menu/level_card.h"
 #include "engine/core/world.h"
 #include "engine/ui/rect_transform.h"
 #include "game/menu/LevelScroller.h"
@@ -37,11 +38,12 @@ void LevelPage::layOut() {
   }
 }
 
-void PageSwipe::reflect(eng::TypeBuilder<PageSwipe>& t) { (void)t; }
+void PageSwipe::reflect(eng::TypeBuilder<PageSwipe>& t) { t.field("unlessShowing", &PageSwipe::unlessShowing); }
 
 void PageSwipe::update() {
   const auto& touches = world().input().touches();
-  if (touches.size() != 1) {
+  const eng::Object* over = unlessShowing.get();
+  if (touches.size() != 1 || (over && over->activeInHierarchy())) {
     tracking_ = false;
     return;
   }
@@ -55,9 +57,11 @@ void PageSwipe::update() {
   travel_ += t.deltaPosition.x;
   if (std::fabs(travel_) < kMinSwipe) return;
   tracking_ = false;  // one page per swipe
+  // A finger moving left brings the next page (or card) in from the right.
   if (auto* s = object().get<LevelScroller>()) {
-    // A finger moving left brings the next page in from the right.
     if (travel_ < 0) s->OnClickNext(); else s->OnClickPrevious();
+  } else if (auto* c = object().get<LevelCard>()) {
+    if (travel_ < 0) c->Next(); else c->Previous();
   }
 }
 

@@ -19,11 +19,13 @@ class LevelPage : public eng::Component {
   void layOut();
 };
 
-// Turns the pages of a level list with a horizontal swipe across the screen.
+// Turns the pages of a level list, or the level card, with a horizontal swipe across the
+// screen.
 class PageSwipe : public eng::Component {
   HR_COMPONENT(PageSwipe)
  public:
   static constexpr float kMinSwipe = 120;  // pixels along x
+  eng::ObjectRef unlessShowing;            // a card over the list that takes the swipe itself
   void update() override;
 
  private:

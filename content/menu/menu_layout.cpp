@@ -144,6 +144,7 @@ void levelButtons(eng::Object* mode, eng::Object* list) {
     stretch(mode, page);
     place(at(mode, page), "PageText", kCentre, {0, -130}, {300, 30});
   }
+  place(mode, "CardsButton", kBottom, {250, kBannerSlot + 6}, {220, kFinger});  // beside MODES
   place(mode, "PreviousPage", kCentre, {-500, 30}, {kFinger, 150});
   place(mode, "NextPage", kCentre, {500, 30}, {kFinger, 150});
   for (size_t i = 0; i < list->childCount(); ++i) {
@@ -151,6 +152,41 @@ void levelButtons(eng::Object* mode, eng::Object* list) {
     stretch(b, "Frame");
     if (auto* r = rect(at(b, "Number"))) r->stretch(0, 34, 0, 0);  // above the stars
   }
+}
+
+// The level card: arrows at its sides, the map at the left, the facts in a column at the
+// right with LIST and PLAY under them. Low enough on the smallest canvas (644 px) to keep
+// its top on the screen, high enough to keep its buttons off the bottom banner.
+void levelCard(eng::Object* k) {
+  if (!k) return;
+  rect(k)->place(kCentre, {0, 30}, {1040, 560});
+  place(k, "PreviousCard", kLeft, {20, 0}, {kFinger, 200});
+  place(k, "NextCard", kRight, {-20, 0}, {kFinger, 200});
+  place(k, "Map", kLeft, {136, 0}, {380, 380});
+  place(k, "Lock", kLeft, {136, 0}, {380, 380});
+  place(k, "Legend", kLeft, {136, -222}, {380, 30});
+  eng::Object* legend = at(k, "Legend");
+  for (size_t i = 0; legend && i < legend->childCount(); ++i) {
+    eng::Object* o = legend->child(i);
+    rect(o)->place(kLeft, {float(i) * 76, 0}, {76, 30});
+    place(o, "Dot", kLeft, {0, 0}, {12, 12});
+    place(o, "Text", kLeft, {14, 0}, {60, 30});
+  }
+  eng::Object* lock = at(k, "Lock");
+  place(lock, "LockIcon", kCentre, {0, 50}, {110, 110});
+  place(lock, "LockText", kCentre, {0, -40}, {340, 44});
+  place(lock, "HintText", kCentre, {0, -90}, {360, 30});
+  const float x = 206, w = 340;  // the facts' column
+  place(k, "LevelName", kTop, {x, -30}, {w, 56});  // kTop: y is the box's top edge
+  place(k, "CountText", kTop, {x, -88}, {w, 30});
+  place(k, "TitleText", kTop, {x, -120}, {w, 30});
+  place(k, "TimeText", kTop, {x, -165}, {w, 36});
+  place(k, "CargoText", kTop, {x, -205}, {w, 36});
+  place(k, "Stars", kTop, {x, -250}, {130, 40});
+  line(at(k, "Stars"), {"Star1", "Star2", "Star3"}, kCentre, {-42, 0}, {42, 0}, {38, 38});
+  place(k, "BestText", kTop, {x, -295}, {w, 32});
+  place(k, "CloseCard", kBottom, {98, 30}, {140, kFinger});
+  place(k, "PlayButton", kBottom, {284, 30}, {200, kFinger});
 }
 
 void levelSelection(eng::Object* c) {
@@ -175,6 +211,7 @@ void levelSelection(eng::Object* c) {
   for (const char* mode : {"FirstMode", "SecondMode"})
     if (eng::Object* list = at(l, std::string(mode) + "/Levels")) levelButtons(at(l, mode), list);
   place(l, "LevelsButton", kBottom, {0, kBannerSlot + 6}, {220, kFinger});  // above the menu banner
+  levelCard(at(l, "LevelCard"));
   place(l, "TipsPanel", kCentre, {0, 0}, {600, 260});
   eng::Object* tips = at(l, "TipsPanel");
   place(tips, "Tip", kTop, {0, -50}, {540, 80});

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "content/menu/menu_scene.h"
+#include "content/menu/level_card.h"
 #include "content/menu/level_page.h"
 #include "content/menu/level_stars.h"
 #include "content/menu/lock_icon.h"
@@ -16,6 +17,7 @@
 #include "game/ads/DisplayNative.h"
 #include "game/ads/RectangleBanner.h"
 #include "game/menu/LevelScroller.h"
+#include "game/menu/LevelSelection.h"
 #include "game/menu/MenuScene.h"
 #include "game/menu/SelectLevel.h"
 #include "game/presentation/CameraDragger.h"
@@ -204,10 +206,12 @@ eng::Object& levelButton(Ctx& c, eng::Object& list, int i, int level, const eng:
   return b;
 }
 
-// Three pages of five level buttons with arrows (and swipes) between them.
-void levelPages(Ctx& c, eng::Object& mode, eng::Object& list) {
+// Three pages of five level buttons with arrows (and swipes) between them, and the button
+// that shows the mode's levels one card at a time.
+void levelPages(Ctx& c, eng::Object& mode, eng::Object& list, eng::Object& cards, int modeNumber) {
+  button(c.w, "CardsButton", &mode, tr(content::card_text::kOpenCards), &cards, "LevelCard", "OpenMode", modeNumber);
   auto& scroller = mode.add<LevelScroller>();
-  mode.add<PageSwipe>();
+  mode.add<PageSwipe>().unlessShowing = &cards;
   const int pages = SelectLevel::kLevelsPerMode / LevelPage::kPerPage;
   for (int n = 0; n < pages; ++n) {
     eng::Object& page = c.w.create("Page" + std::to_string(n + 1), &mode);
@@ -222,6 +226,58 @@ void levelPages(Ctx& c, eng::Object& mode, eng::Object& list) {
   }
   button(c.w, "PreviousPage", &mode, "<", &mode, "LevelScroller", "OnClickPrevious");
   button(c.w, "NextPage", &mode, ">", &mode, "LevelScroller", "OnClickNext");
+}
+
+// One level at a time over the lists: the map picture, the level's facts, its lock, and
+// PLAY, which starts exactly the level on the card. The card selector sits on the
+// controller beside the menu, as its back and play operations expect.
+eng::Object& levelCard(Ctx& c, eng::Object& levels) {
+  namespace say = content::card_text;
+  auto& cards = c.controller.add<LevelSelection>();
+  cards.followsLevelButtons = true;
+  eng::Object& k = card(c.w, "LevelCard", &levels, false);
+  auto& view = k.add<LevelCard>();
+  k.add<PageSwipe>();
+  view.selection = &cards;
+  eng::Object& map = c.w.create("Map", &k);
+  map.add<eng::Image>();  // its ground colour is the card's, by mode
+  view.map = &map;
+  eng::Object& legend = c.w.create("Legend", &k);
+  for (const auto& entry : say::kLegend) {
+    eng::Object& item = c.w.create(entry.name, &legend);
+    c.w.create("Dot", &item).add<eng::Image>().color = entry.colour;
+    text(c.w, "Text", &item, tr(entry.text), look::kSmall - 6).color = look::kTextDim;
+  }
+  cards.LevelName = &text(c.w, "LevelName", &k, "", look::kTitle);
+  view.countText = &text(c.w, "CountText", &k, "", look::kSmall);
+  view.countText->color = look::kTextDim;
+  view.titleText = &text(c.w, "TitleText", &k, "", look::kSmall);
+  view.timeText = &text(c.w, "TimeText", &k, "", look::kBody);
+  view.cargoText = &text(c.w, "CargoText", &k, "", look::kBody);
+  eng::Object& row = c.w.create("Stars", &k);
+  for (int i = 0; i < 3; ++i) view.stars.push_back(&icon(c.w, "Star" + std::to_string(i + 1), &row, "icon_star"));
+  view.bestText = &text(c.w, "BestText", &k, "", look::kBody);
+
+  // Over the map while the card is locked.
+  eng::Object& lock = c.w.create("Lock", &k);
+  lock.add<eng::Image>().color = 0x000000b0;
+  icon(c.w, "LockIcon", &lock, "icon_lock", 0xffc83cff);
+  text(c.w, "LockText", &lock, tr(say::kLocked), look::kHeading);
+  view.hintText = &text(c.w, "HintText", &lock, "", look::kSmall);
+  cards.LockImage = &lock;
+
+  view.previous = &button(c.w, "PreviousCard", &k, "<", &k, "LevelCard", "Previous");
+  view.next = &button(c.w, "NextCard", &k, ">", &k, "LevelCard", "Next");
+  button(c.w, "CloseCard", &k, tr(say::kClose), &k, "LevelCard", "Close");
+  eng::Button& play = button(c.w, "PlayButton", &k, tr(say::kPlay), &c.controller, "LevelSelection", "OnClickNext");
+  // The play button wears the level's own picture, tinted as the screen's main action.
+  play.object().get<eng::Image>()->color = 0xffffffff;
+  for (int n = 1; n <= 2 * SelectLevel::kLevelsPerMode; ++n)
+    cards.LevelImages.push_back(sprite("level_card_" + std::to_string(n), look::kPrimary));
+  play.object().get<eng::Image>()->sprite = cards.LevelImages.front();
+  cards.LoadLevelBtn = &play;
+  view.play = &play;
+  return k;
 }
 
 void levelSelection(Ctx& c, eng::Object& canvas) {
@@ -273,8 +329,9 @@ void levelSelection(Ctx& c, eng::Object& canvas) {
     levelButton(c, list1, i, i + 1, locked);
     levelButton(c, list2, i, SelectLevel::kFirstWinterLevel + i, locked);
   }
-  levelPages(c, first, list1);
-  levelPages(c, second, list2);
+  eng::Object& cards = levelCard(c, p);
+  levelPages(c, first, list1, cards, SelectLevel::kSummerMode);
+  levelPages(c, second, list2, cards, SelectLevel::kWinterMode);
   eng::Button& back = c.levelsButton("LevelsButton", p, tr("levels.modes"), "OnClickLevelsBack");
   back.object().setActive(false);
   s.levelsButton = &back.object();

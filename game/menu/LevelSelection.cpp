@@ -4,6 +4,8 @@
 #include "game/ui/texts.h"
 #include "engine/prefs/pref_store.h"
 #include "game/menu/MenuScene.h"
+#include "game/menu/SelectLevel.h"
+#include "game/menu/level_locks.h"
 #include "game/progress/keys.h"
 
 void LevelSelection::reflect(eng::TypeBuilder<LevelSelection>& t) {
@@ -28,7 +30,10 @@ void LevelSelection::start() { world().prefs().setInt(keys::CurrentLevel.name, 1
 
 void LevelSelection::onClickLevel(int Level_No) {
   eng::PrefStore& prefs = world().prefs();
-  bool open = prefs.getInt(keys::UnlockLevel(Level_No)) == 1;
+  bool open = prefs.getInt(keys::UnlockLevel(Level_No)) == 1 ||
+              (followsLevelButtons && level_locks::levelUnlocked(prefs, Level_No));
+  shown_ = Level_No;
+  open_ = open;
   if (eng::Object* lock = LockImage.get()) lock->setActive(!open);
   if (eng::Button* b = LoadLevelBtn.get()) b->interactable = open;
   if (open) prefs.setInt(keys::CurrentLevel.name, Level_No);
@@ -43,5 +48,13 @@ void LevelSelection::onClickBack() {
 }
 
 void LevelSelection::OnClickNext() {
+  // The level played is the card the player is looking at, never an earlier choice.
+  if (!open_ || level_locks::modeOf(shown_) == 0) return;
+  world().prefs().setInt(keys::Mode.name, level_locks::modeOf(shown_));  // completion credits its mode
+  if (auto* s = object().get<SelectLevel>()) {
+    s->OnClickLevel(shown_);
+    return;
+  }
+  SelectLevel::CurrentLevel = shown_;
   if (auto* m = object().get<MenuScene>()) m->LoadGamePlay();
 }

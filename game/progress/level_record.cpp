@@ -21,9 +21,8 @@ Result record(eng::PrefStore& prefs, int level, float remaining, float limit) {
   r.seconds = int(std::ceil(taken - 1e-3f));
   const std::string starsKey = keys::BestStars(level), timeKey = keys::BestTime(level);
   // A damaged or hand-edited record outside its range counts as none.
-  int oldStars = prefs.getInt(starsKey, 0), oldTime = prefs.getInt(timeKey, -1);
-  if (oldStars < 1 || oldStars > 3) oldStars = 0;
-  bool hadTime = prefs.hasKey(timeKey) && oldTime >= 0;
+  const int oldStars = bestStars(prefs, level), oldTime = bestSeconds(prefs, level);
+  const bool hadTime = oldTime >= 0;
   r.bestStars = std::max(oldStars, r.stars);
   r.newBest = !hadTime || r.seconds < oldTime;
   r.bestSeconds = r.newBest ? r.seconds : oldTime;
@@ -35,6 +34,18 @@ Result record(eng::PrefStore& prefs, int level, float remaining, float limit) {
 int bestStars(const eng::PrefStore& prefs, int level) {
   int s = prefs.getInt(keys::BestStars(level), 0);
   return s >= 1 && s <= 3 ? s : 0;
+}
+
+int bestSeconds(const eng::PrefStore& prefs, int level) {
+  const std::string key = keys::BestTime(level);
+  const int t = prefs.getInt(key, -1);
+  return prefs.hasKey(key) && t >= 0 ? t : -1;
+}
+
+std::string clock(int seconds) {
+  seconds = std::max(seconds, 0);
+  std::string s = std::to_string(seconds % 60);
+  return std::to_string(seconds / 60) + ":" + (s.size() < 2 ? "0" + s : s);
 }
 
 }  // namespace level_record

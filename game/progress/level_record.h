@@ -2,6 +2,8 @@
 // left, and the best stars and time of each level are kept (keys::BestStars, BestTime).
 #pragma once
 
+#include <string>
+
 namespace eng { class PrefStore; }
 
 namespace level_record {
@@ -22,5 +24,10 @@ Result record(eng::PrefStore& prefs, int level, float remaining, float limit);
 
 // The stored best stars of a level (0 = never completed).
 int bestStars(const eng::PrefStore& prefs, int level);
+// The stored best time of a level in whole seconds; -1 when none (or a damaged one).
+int bestSeconds(const eng::PrefStore& prefs, int level);
+
+// "m:ss": 191 -> "3:11", 65 -> "1:05".
+std::string clock(int seconds);
 
 }  // namespace level_record

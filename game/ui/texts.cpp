@@ -1,7 +1,9 @@
 #include "game/ui/texts.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <cstdio>
 
 namespace texts {
 namespace {
@@ -171,6 +173,21 @@ void formatInto(std::string& out, std::string_view key, std::initializer_list<Vi
 std::string_view number(int n, char (&buf)[16]) {
   auto r = std::to_chars(buf, buf + sizeof buf, n);
   return {buf, size_t(r.ptr - buf)};
+}
+
+std::string levelWords(int level, std::string_view what, const std::string& english) {
+  char id[16];
+  std::snprintf(id, sizeof id, "level.%02d.", level);
+  const std::string key = id + std::string(what);
+  return has(key) ? get(key) : english;
+}
+
+std::string cargoWords(std::string_view kind) {
+  const std::string key = "cargo." + std::string(kind);
+  if (has(key)) return get(key);
+  std::string s(kind);
+  for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return s;
 }
 
 }  // namespace texts

@@ -56,6 +56,12 @@ std::string fill(std::string_view entry, const Args& args);
 // allocates nothing).
 using View = std::pair<std::string_view, std::string_view>;
 void formatInto(std::string& out, std::string_view key, std::initializer_list<View> args);
+// A level's own words ("name", "brief"): the language's `level.NN.what` entry where it has
+// one, else the English the level file holds.
+std::string levelWords(int level, std::string_view what, const std::string& english);
+// A cargo kind as the player reads it: its `cargo.kind` entry, else the kind in capitals.
+std::string cargoWords(std::string_view kind);
+
 // `n` in decimal, in `buf`.
 std::string_view number(int n, char (&buf)[16]);
 

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
+#include "content/menu/level_card.h"
 #include "content/menu/level_page.h"
 #include "engine/input/input.h"
 #include "engine/prefs/pref_store.h"
 #include "game/menu/LevelScroller.h"
 #include "game/menu/LevelSelection.h"
+#include "game/menu/SelectLevel.h"
 
 namespace {
 
@@ -171,6 +173,76 @@ TEST(LevelSelection, CardsShowLockStateImageAndName) {
     EXPECT_EQ(f.name->text, c.name) << c.level;
     EXPECT_EQ(f.w.prefs().getInt("CurrentLevel"), c.storedLevel) << c.level;
   }
+}
+
+// In the menu the cards follow the level buttons' locks (their own keys stop at level 10);
+// PLAY starts the card on show, in its own mode, and never an earlier choice or a locked card.
+TEST(LevelSelection, PlaysTheCardOnShowInItsModeAndNeverALockedOne) {
+  CardFixture f;
+  f.w.prefs().setInt("levels", 3);
+  f.w.prefs().setInt("mode", 2);  // the player last looked at the winter list
+  f.build();
+  f.cards->object().add<SelectLevel>();
+  f.cards->followsLevelButtons = true;
+  f.w.step(kFrame);
+  SelectLevel::CurrentLevel = 9;
+  f.cards->OnClickNext();
+  EXPECT_EQ(SelectLevel::CurrentLevel, 9) << "no card shown yet: nothing starts";
+
+  f.cards->onClickLevel(5);
+  EXPECT_FALSE(f.cards->LoadLevelBtn->interactable) << "levels 3 opens up to level 4";
+  f.cards->OnClickNext();
+  EXPECT_EQ(SelectLevel::CurrentLevel, 9) << "a locked card does not start";
+
+  f.cards->onClickLevel(4);
+  EXPECT_TRUE(f.cards->LoadLevelBtn->interactable);
+  EXPECT_TRUE(f.w.prefs().getInt("UnlockLevel4") == 0) << "the cards' own keys are left as they are";
+  f.cards->OnClickNext();
+  EXPECT_EQ(SelectLevel::CurrentLevel, 4);
+  EXPECT_EQ(f.w.prefs().getInt("mode"), 1) << "completion must credit the summer progress";
+
+  f.cards->onClickLevel(16);  // the winter mode is closed at summer progress 3
+  EXPECT_FALSE(f.cards->LoadLevelBtn->interactable);
+  SelectLevel::CurrentLevel = 0;
+}
+
+TEST(PageSwipe, TurnsTheLevelCardWithinItsMode) {
+  eng::World w;
+  w.beginBuild();
+  eng::Object& o = w.create("Card");
+  auto& card = o.add<content::LevelCard>();
+  o.add<content::PageSwipe>();
+  // The list under the card keeps its page while the card takes the strokes.
+  eng::Object& list = w.create("List");
+  auto& scroller = list.add<LevelScroller>();
+  for (int i = 0; i < 3; ++i) scroller.levels.push_back(&w.create("Page", &list));
+  list.add<content::PageSwipe>().unlessShowing = &o;
+  w.endBuild();
+  card.Open(14);
+  auto swipe = [&](float dx) {
+    for (int i = 0; i < 2; ++i) {
+      eng::Touch t;
+      t.phase = i == 0 ? eng::TouchPhase::Began : eng::TouchPhase::Moved;
+      t.deltaPosition = {i == 0 ? 0 : dx, 0};
+      w.input().beginFrame();
+      w.input().setTouches({t});
+      w.step(kFrame);
+    }
+    w.input().setTouches({});
+    w.step(kFrame);
+  };
+  const std::pair<float, int> strokes[] = {{-150, 15}, {-150, 15}, {150, 14}};  // level 15 is summer's last
+  for (auto [dx, level] : strokes) {
+    swipe(dx);
+    EXPECT_EQ(card.level, level);
+  }
+  card.Open(16);
+  swipe(150);
+  EXPECT_EQ(card.level, 16) << "winter's first card does not go back into summer";
+  EXPECT_EQ(scroller.currentLevel, 0);
+  card.Close();
+  swipe(-150);
+  EXPECT_EQ(scroller.currentLevel, 1) << "with the card closed the list turns again";
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "engine/ui/widgets.h"
 #include "game/ads/DisplayNative.h"
 #include "game/ads/RectangleBanner.h"
+#include "content/menu/level_card.h"
 #include "game/menu/SelectLevel.h"
 #include "game/progress/keys.h"
 #include "game/ui/texts.h"
@@ -172,7 +173,8 @@ void checkPanel(eng::World& w, eng::Object* panel, const std::vector<eng::Object
   for (eng::Object* o : shown) o->setActive(false);
 }
 
-Problem checkWorld(eng::World& w, bool bannerTopLeft, bool bannerInScene) {
+// `only`: check that one panel alone.
+Problem checkWorld(eng::World& w, bool bannerTopLeft, bool bannerInScene, const eng::Object* only = nullptr) {
   std::map<eng::Object*, std::vector<eng::Object*>> panels;
   std::vector<eng::Object*> order;
   for (eng::Object* root : w.roots()) {
@@ -190,6 +192,7 @@ Problem checkWorld(eng::World& w, bool bannerTopLeft, bool bannerInScene) {
   }
   Problem out;
   for (eng::Object* p : order) {
+    if (only && p != only) continue;
     // A card covers what is under it; a plain sub-panel leaves its holder's own buttons in view.
     std::vector<eng::Object*> around;
     auto* rt = p->get<eng::RectTransform>();
@@ -258,6 +261,30 @@ TEST(LayoutCheck, DrivingHudFitsAtEveryScaleAndHand) {
     std::string what = std::string(l.code) + " ";
     for (auto [k, v] : prefs) what += std::string(k) + "=" + std::to_string(v) + " ";
     EXPECT_TRUE(p.lines.empty()) << what << ":\n" << join(p);
+  }
+}
+
+// The level card filled in for every level, locked (with its hints) and open (with a best
+// record): its longest names and hints fit, and its buttons as every panel's.
+TEST(LayoutCheck, LevelCardFitsEveryLevelLockedAndOpen) {
+  for (int progress : {-1, 14}) {
+    eng::World w;
+    w.setPrefs(std::make_unique<eng::PrefStore>());
+    w.prefs().setInt("levels", progress);
+    w.prefs().setInt("levels2", progress < 0 ? progress : 30);
+    for (int n = 1; n <= 30; ++n) w.prefs().setInt("BestStars" + std::to_string(n), 3), w.prefs().setInt("BestTime" + std::to_string(n), 599);
+    content::installGame(w, content::Settings{});
+    w.loadSceneNow(1);
+    w.input().beginFrame();
+    w.step(1.0f / 60.0f);
+    auto cards = w.findObjectsOfType<content::LevelCard>(true);
+    ASSERT_EQ(cards.size(), 1u);
+    for (int n = 1; n <= 30; ++n) {
+      cards.front()->Open(n);
+      Problem p = checkWorld(w, false, true, &cards.front()->object());
+      EXPECT_EQ(p.buttons, 4) << "the card's arrows, LIST and PLAY";
+      EXPECT_TRUE(p.lines.empty()) << "level " << n << " at progress " << progress << ":\n" << join(p);
+    }
   }
 }
 
