@@ -17,6 +17,7 @@ class LevelSelection;
 namespace content {
 
 // The card's words: keys of the word table.
+namespace card_text {
 inline constexpr const char* kOpenCards = "card.open";
 inline constexpr const char* kPlay = "card.play";
 inline constexpr const char* kClose = "card.list";

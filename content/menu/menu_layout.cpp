@@ -164,13 +164,15 @@ void levelCard(eng::Object* k) {
   place(k, "NextCard", kRight, {-20, 0}, {kFinger, 200});
   place(k, "Map", kLeft, {136, 0}, {380, 380});
   place(k, "Lock", kLeft, {136, 0}, {380, 380});
-  place(k, "Legend", kLeft, {136, -222}, {380, 30});
+  // The key in two rows of three, so longer words of other languages keep clear of the
+  // next dot.
+  place(k, "Legend", kLeft, {136, -228}, {380, 52});
   eng::Object* legend = at(k, "Legend");
   for (size_t i = 0; legend && i < legend->childCount(); ++i) {
     eng::Object* o = legend->child(i);
-    rect(o)->place(kLeft, {float(i) * 76, 0}, {76, 30});
+    rect(o)->place(kLeft, {float(i % 3) * 127, i < 3 ? 13.f : -13.f}, {126, 26});
     place(o, "Dot", kLeft, {0, 0}, {12, 12});
-    place(o, "Text", kLeft, {14, 0}, {60, 30});
+    place(o, "Text", kLeft, {16, 0}, {108, 26});
   }
   eng::Object* lock = at(k, "Lock");
   place(lock, "LockIcon", kCentre, {0, 50}, {110, 110});
