@@ -356,7 +356,7 @@ void PhysicsWorld::Impl::pushMovedObjects() {
   }
   for (ColliderRec* r : standalone) {
     Collider& c = *r->c;
-    uint64_t v = c.transform().version();
+    uint64_t v = c.object().transform().version();  // runs for every static each step: no call for the transform
     if (v == r->version) continue;
     r->version = v;
     if (!r->owner && r->trigger) staticTriggersDirty = true;
@@ -366,7 +366,8 @@ void PhysicsWorld::Impl::pushMovedObjects() {
       if (!r->trigger) staticGrid.dirty = true;
     }
     // A light trigger that only rode along with its body: its frame follows the body's.
-    if (r->light && r->owner->inWorld && v - r->owner->rb->transform().version() == r->relVersion) {
+    // (A body in the world holds its transform version from the loop above.)
+    if (r->light && r->owner->inWorld && v - r->owner->version == r->relVersion) {
       r->obj->setWorldTransform(r->owner->body->getWorldTransform() * r->rel);
       continue;
     }
