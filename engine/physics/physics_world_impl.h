@@ -113,9 +113,11 @@ struct PhysicsWorld::Impl {
   // near it instead of walking the broadphase tree of every static in the level. Static
   // colliders that code moves leave the grid for the `roaming` list, tested every time.
   struct StaticGrid {
-    static constexpr float kCell = 16;
-    static constexpr int kMaxCellsPerItem = 256;  // past this an item is `big`
+    static constexpr float kCell = 16;            // metres, as long as the grid stays within kMaxCells
+    static constexpr int kMaxCellsPerItem = 256;  // of kCell: past this an item is `big`
     static constexpr int kMaxCellsPerRay = 64;    // past this a ray walks Bullet's tree
+    static constexpr int kMaxCells = 1 << 18;
+    float cell = kCell;
     struct Item { btVector3 lo, hi; btCollisionObject* obj; };
     std::vector<Item> items;      // in the grid's cells
     std::vector<Item> big;        // the terrain, the rim: tested by every ray

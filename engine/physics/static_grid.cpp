@@ -14,22 +14,24 @@ namespace {
 
 using Grid = PhysicsWorld::Impl::StaticGrid;
 
-int cellOf(btScalar v) { return int(std::floor(double(v) / double(Grid::kCell))); }
+int cellOf(btScalar v, float cell) { return int(std::floor(double(v) / double(cell))); }
 
-// Cells beyond this from the origin stand for "everywhere": such an item is big.
-constexpr int kFarCell = 1 << 20;
+// Bounds this far out (metres) stand for "everywhere": such an item is big, such a ray
+// walks Bullet's tree.
+constexpr float kFar = float(1 << 20);
 
-bool boundedCells(const btVector3& lo, const btVector3& hi, int& cx0, int& cz0, int& cx1, int& cz1) {
+bool boundedCells(const btVector3& lo, const btVector3& hi, float cell, int& cx0, int& cz0, int& cx1, int& cz1) {
   if (!(std::isfinite(lo.x()) && std::isfinite(lo.z()) && std::isfinite(hi.x()) && std::isfinite(hi.z()))) return false;
-  if (std::fabs(lo.x()) > kFarCell || std::fabs(lo.z()) > kFarCell || std::fabs(hi.x()) > kFarCell ||
-      std::fabs(hi.z()) > kFarCell)
+  if (std::fabs(lo.x()) > kFar || std::fabs(lo.z()) > kFar || std::fabs(hi.x()) > kFar || std::fabs(hi.z()) > kFar)
     return false;
-  cx0 = cellOf(lo.x());
-  cz0 = cellOf(lo.z());
-  cx1 = cellOf(hi.x());
-  cz1 = cellOf(hi.z());
+  cx0 = cellOf(lo.x(), cell);
+  cz0 = cellOf(lo.z(), cell);
+  cx1 = cellOf(hi.x(), cell);
+  cz1 = cellOf(hi.z(), cell);
   return true;
 }
+
+int64_t cellCount(int cx0, int cz0, int cx1, int cz1) { return int64_t(cx1 - cx0 + 1) * (cz1 - cz0 + 1); }
 
 }  // namespace
 
@@ -38,7 +40,7 @@ void PhysicsWorld::Impl::rebuildStaticGrid() {
   g.items.clear();
   g.big.clear();
   g.roaming.clear();
-  int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
+  btVector3 lo(0, 0, 0), hi(0, 0, 0);  // the items' extent
   for (ColliderRec* r : standalone) {
     if (!staticSolid(r) || !inBullet(*r->obj)) continue;
     if (r->roaming) {
@@ -48,17 +50,23 @@ void PhysicsWorld::Impl::rebuildStaticGrid() {
     const btBroadphaseProxy* p = r->obj->getBroadphaseHandle();
     StaticGrid::Item it{p->m_aabbMin, p->m_aabbMax, r->obj.get()};
     int cx0, cz0, cx1, cz1;
-    if (!boundedCells(it.lo, it.hi, cx0, cz0, cx1, cz1) ||
-        int64_t(cx1 - cx0 + 1) * (cz1 - cz0 + 1) > StaticGrid::kMaxCellsPerItem) {
+    if (!boundedCells(it.lo, it.hi, StaticGrid::kCell, cx0, cz0, cx1, cz1) ||
+        cellCount(cx0, cz0, cx1, cz1) > StaticGrid::kMaxCellsPerItem) {
       g.big.push_back(it);
       continue;
     }
-    if (g.items.empty()) {
-      x0 = cx0, z0 = cz0, x1 = cx1, z1 = cz1;
-    } else {
-      x0 = std::min(x0, cx0), z0 = std::min(z0, cz0), x1 = std::max(x1, cx1), z1 = std::max(z1, cz1);
-    }
+    if (g.items.empty()) lo = it.lo, hi = it.hi;
+    lo.setMin(it.lo);
+    hi.setMax(it.hi);
     g.items.push_back(it);
+  }
+  // Statics spread far apart get coarser cells rather than a grid too big to hold.
+  g.cell = StaticGrid::kCell;
+  int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
+  while (!g.items.empty()) {
+    boundedCells(lo, hi, g.cell, x0, z0, x1, z1);
+    if (cellCount(x0, z0, x1, z1) <= StaticGrid::kMaxCells) break;
+    g.cell *= 2;
   }
   g.x0 = x0, g.z0 = z0;
   g.nx = g.items.empty() ? 0 : x1 - x0 + 1;
@@ -67,7 +75,7 @@ void PhysicsWorld::Impl::rebuildStaticGrid() {
   g.cellStart.assign(size_t(g.nx) * size_t(g.nz) + 1, 0);
   auto eachCell = [&](const StaticGrid::Item& it, auto&& f) {
     int cx0, cz0, cx1, cz1;
-    boundedCells(it.lo, it.hi, cx0, cz0, cx1, cz1);
+    boundedCells(it.lo, it.hi, g.cell, cx0, cz0, cx1, cz1);
     for (int z = cz0; z <= cz1; ++z)
       for (int x = cx0; x <= cx1; ++x) f(size_t(z - g.z0) * size_t(g.nx) + size_t(x - g.x0));
   };
@@ -85,12 +93,11 @@ bool PhysicsWorld::Impl::gridRayTest(const btVector3& from, const btVector3& to,
   btVector3 lo = from, hi = from;
   lo.setMin(to);
   hi.setMax(to);
-  int cx0, cz0, cx1, cz1;
-  if (!boundedCells(lo, hi, cx0, cz0, cx1, cz1) ||
-      int64_t(cx1 - cx0 + 1) * (cz1 - cz0 + 1) > StaticGrid::kMaxCellsPerRay)
-    return false;
   if (staticGrid.dirty) rebuildStaticGrid();
   StaticGrid& g = staticGrid;
+  int cx0, cz0, cx1, cz1;
+  if (!boundedCells(lo, hi, g.cell, cx0, cz0, cx1, cz1) || cellCount(cx0, cz0, cx1, cz1) > StaticGrid::kMaxCellsPerRay)
+    return false;
 
   // The broadphase's box test, with its inputs made as Bullet's single-ray callback makes them.
   btVector3 dir = to - from;

@@ -119,3 +119,20 @@ TEST(StaticGridRay, FollowsStaticsThatMoveOrLeave) {
   EXPECT_EQ(hitAt(-40, 10), &shed);
   EXPECT_NEAR(hit.distance, 6, 1e-4f);
 }
+
+// Statics hundreds of kilometres apart: the grid takes coarser cells instead of billions
+// of them, and short rays still find each one.
+TEST(StaticGridRay, StaticsFarApartStillFound) {
+  PhysicsFixture f(10);
+  std::vector<eng::Object*> pads;
+  for (Vec3 at : {Vec3{-400000, 0, -400000}, Vec3{400000, 0, 400000}, Vec3{400000, 0, -400000}, Vec3{3, 0, 3}})
+    pads.push_back(&f.box("Pad", at, {4, 1, 4}, false));
+  f.physics->stepOnce();
+  eng::RaycastHit hit;
+  for (eng::Object* p : pads) {
+    Vec3 at = p->transform().position();
+    ASSERT_TRUE(f.physics->raycast(at + Vec3{0.5f, 3, 0.5f}, {0, -1, 0}, 5, &hit));
+    EXPECT_EQ(&hit.collider->object(), p);
+  }
+  EXPECT_FALSE(f.physics->raycast({-399990, 3, -400000}, {0, -1, 0}, 5, &hit));
+}
