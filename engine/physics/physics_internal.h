@@ -58,6 +58,7 @@ struct ColliderRec {
   // A trigger on a light body: kept out of Bullet's broadphase, met by the engine's own
   // overlap pass (kinematic_overlaps.cpp).
   bool light = false;
+  bool roaming = false;  // a static collider or trigger moved by code since it was placed (awake, off the grid)
   int group = 0;  // broadphase group as placed (triggers)
   std::unique_ptr<ShapeHolder> shape;
   std::unique_ptr<btCollisionObject> obj;  // own object: static colliders and triggers

@@ -1,5 +1,7 @@
 #include "engine/physics/physics_world.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -23,6 +25,35 @@ float dampingOf(float drag) {
   return std::clamp(1.0f - std::exp(-drag), 0.0f, 1.0f);
 }
 
+// Bullet's world with its passes over every object narrowed to the objects that move.
+class SteppedWorld : public btDiscreteDynamicsWorld {
+ public:
+  SteppedWorld(PhysicsWorld::Impl& m, btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s,
+               btCollisionConfiguration* c)
+      : btDiscreteDynamicsWorld(d, b, s, c), m_(m) {}
+  void updateAabbs() override {
+    if (getForceUpdateAllAabbs()) return btDiscreteDynamicsWorld::updateAabbs();
+    m_.updateAwakeAabbs();
+  }
+  void calculateSimulationIslands() override { m_.calculateIslands(); }
+  void saveKinematicState(btScalar dt) override { m_.saveKinematicStates(dt); }
+  // Bodies touching through a predicted contact or held by a constraint share an island.
+  void uniteLinkedIslands() {
+    btUnionFind& uf = getSimulationIslandManager()->getUnionFind();
+    auto unite = [&](const btCollisionObject* a, const btCollisionObject* b) {
+      if (a && !a->isStaticOrKinematicObject() && b && !b->isStaticOrKinematicObject())
+        uf.unite(a->getIslandTag(), b->getIslandTag());
+    };
+    for (int i = 0; i < m_predictiveManifolds.size(); ++i)
+      unite(m_predictiveManifolds[i]->getBody0(), m_predictiveManifolds[i]->getBody1());
+    for (int i = 0; i < m_constraints.size(); ++i)
+      if (m_constraints[i]->isEnabled()) unite(&m_constraints[i]->getRigidBodyA(), &m_constraints[i]->getRigidBodyB());
+  }
+
+ private:
+  PhysicsWorld::Impl& m_;
+};
+
 // Traffic: kinematic, moved by code, no vehicle on it.
 bool lightBody(const PhysicsWorld::Impl::BodyRec* b) { return b->rb->isKinematic() && !b->action; }
 
@@ -39,7 +70,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o, Vec3 gravity) : owner(o) {
   dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+  world = std::make_unique<SteppedWorld>(*this, dispatcher.get(), broadphase.get(), solver.get(), config.get());
   world->setGravity(toBt(gravity));
   // Static objects sleep and get their bounds refreshed only when code moves them.
   world->setForceUpdateAllAabbs(false);
@@ -89,6 +120,7 @@ void PhysicsWorld::Impl::detach(ColliderRec* r) {
     }
   }
   if (r->obj) {
+    if (staticSolid(r)) staticGrid.dirty = true;
     if (inBullet(*r->obj)) world->removeCollisionObject(r->obj.get());
     eraseValue(standalone, r);
     if (!r->owner && r->trigger) staticTriggersDirty = true;
@@ -97,6 +129,8 @@ void PhysicsWorld::Impl::detach(ColliderRec* r) {
   r->owner = nullptr;
   r->part = false;
   r->light = false;
+  if (r->roaming) eraseValue(movedStatics, r);
+  r->roaming = false;
   r->pending = true;
   pending.push_back(r);
 }
@@ -146,6 +180,10 @@ void PhysicsWorld::Impl::place(ColliderRec* r) {
     o->setCollisionFlags(flags | btCollisionObject::CF_STATIC_OBJECT);
   }
   o->setWorldTransform(objectFrame(c.object()) * r->shape->offset);
+  if (!b) {  // what Bullet's island pass gives a static
+    o->setIslandTag(-1);
+    o->setCompanionId(-2);
+  }
   r->group = group;
   r->light = b && lightBody(b);
   if (!r->light) world->addCollisionObject(o, group, maskOf(group));
@@ -153,6 +191,7 @@ void PhysicsWorld::Impl::place(ColliderRec* r) {
   r->version = c.transform().version();
   standalone.push_back(r);
   if (!b && r->trigger) staticTriggersDirty = true;
+  if (staticSolid(r)) staticGrid.dirty = true;
 }
 
 void PhysicsWorld::Impl::addBody(RigidBody& rb) {
@@ -317,12 +356,18 @@ void PhysicsWorld::Impl::pushMovedObjects() {
   }
   for (ColliderRec* r : standalone) {
     Collider& c = *r->c;
-    uint64_t v = c.transform().version();
+    uint64_t v = c.object().transform().version();  // runs for every static each step: no call for the transform
     if (v == r->version) continue;
     r->version = v;
     if (!r->owner && r->trigger) staticTriggersDirty = true;
+    if (!r->owner && !r->roaming) {
+      r->roaming = true;
+      movedStatics.push_back(r);
+      if (!r->trigger) staticGrid.dirty = true;
+    }
     // A light trigger that only rode along with its body: its frame follows the body's.
-    if (r->light && r->owner->inWorld && v - r->owner->rb->transform().version() == r->relVersion) {
+    // (A body in the world holds its transform version from the loop above.)
+    if (r->light && r->owner->inWorld && v - r->owner->version == r->relVersion) {
       r->obj->setWorldTransform(r->owner->body->getWorldTransform() * r->rel);
       continue;
     }
@@ -349,6 +394,64 @@ void PhysicsWorld::Impl::pushMovedObjects() {
     world->updateSingleAabb(o);
     // A static collider that code moves stays awake, so it meets sleeping bodies too.
     if (!r->owner) o->setActivationState(ACTIVE_TAG);
+  }
+}
+
+void PhysicsWorld::Impl::gatherMoving(bool movedStaticsToo) {
+  moving.clear();
+  for (auto& b : bodies) {
+    if (inBullet(*b->body)) moving.push_back(b->body.get());
+    for (ColliderRec* r : b->triggers)
+      if (r->obj && inBullet(*r->obj)) moving.push_back(r->obj.get());
+  }
+  if (movedStaticsToo)
+    for (ColliderRec* r : movedStatics)
+      if (r->obj && inBullet(*r->obj)) moving.push_back(r->obj.get());
+  std::sort(moving.begin(), moving.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+    return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+  });
+}
+
+void PhysicsWorld::Impl::updateAwakeAabbs() {
+  gatherMoving(true);
+  for (btCollisionObject* o : moving)
+    if (o->isActive()) world->updateSingleAabb(o);
+}
+
+// As Bullet's own pass, which also gives every static island -1, companion -2 and hit
+// fraction 1 each step: a static gets those once, when it is placed.
+void PhysicsWorld::Impl::calculateIslands() {
+  gatherMoving(false);
+  btSimulationIslandManager& islands = *world->getSimulationIslandManager();
+  int index = 0;
+  for (btCollisionObject* o : moving) {
+    if (!o->isStaticOrKinematicObject()) o->setIslandTag(index++);
+    o->setCompanionId(-1);
+    o->setHitFraction(1);
+  }
+  islands.initUnionFind(index);
+  islands.findUnions(dispatcher.get(), world.get());
+  static_cast<SteppedWorld&>(*world).uniteLinkedIslands();
+  btUnionFind& uf = islands.getUnionFind();
+  index = 0;
+  for (btCollisionObject* o : moving) {
+    if (!o->isStaticOrKinematicObject()) {
+      o->setIslandTag(uf.find(index));
+      uf.getElement(index).m_sz = o->getWorldArrayIndex();
+      o->setCompanionId(-1);
+      ++index;
+    } else {
+      o->setIslandTag(-1);
+      o->setCompanionId(-2);
+    }
+  }
+}
+
+void PhysicsWorld::Impl::saveKinematicStates(btScalar dt) {
+  for (auto& b : bodies) {
+    btRigidBody* body = b->body.get();
+    if (inBullet(*body) && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+      body->saveKinematicState(dt);
   }
 }
 
@@ -525,7 +628,7 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
   btVector3 from = toBt(origin), to = toBt(origin + d * maxDistance);
   ClosestSolidHit cb(from, to, ignore ? static_cast<btCollisionObject*>(ignore->backendHandle) : nullptr);
   cb.m_collisionFilterGroup = kDynamic;  // a ray meets what a dynamic body would
-  impl_->world->rayTest(from, to, cb);
+  if (!impl_->gridRayTest(from, to, cb)) impl_->world->rayTest(from, to, cb);
   // Light bodies away from dynamic bodies are not in Bullet's world: their box parts are
   // met here the same way.
   btVector3 rayLo = from, rayHi = from;

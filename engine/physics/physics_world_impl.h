@@ -108,6 +108,48 @@ struct PhysicsWorld::Impl {
   };
   LightPass lightPass;
   bool staticTriggersDirty = true;
+
+  // Static solids on a grid over the ground plane, so a short ray (a wheel's) meets the few
+  // near it instead of walking the broadphase tree of every static in the level. Static
+  // colliders that code moves leave the grid for the `roaming` list, tested every time.
+  struct StaticGrid {
+    static constexpr float kCell = 16;            // metres, as long as the grid stays within kMaxCells
+    static constexpr int kMaxCellsPerItem = 256;  // of kCell: past this an item is `big`
+    static constexpr int kMaxCellsPerRay = 64;    // past this a ray walks Bullet's tree
+    static constexpr int kMaxCells = 1 << 18;
+    float cell = kCell;
+    struct Item { btVector3 lo, hi; btCollisionObject* obj; };
+    std::vector<Item> items;      // in the grid's cells
+    std::vector<Item> big;        // the terrain, the rim: tested by every ray
+    std::vector<btCollisionObject*> roaming;  // their bounds read when tested
+    std::vector<int> cellStart;   // nx * nz + 1 offsets into cellItems
+    std::vector<int> cellItems;   // item indices, cell by cell
+    std::vector<int> fill;        // scratch of the rebuild
+    std::vector<uint32_t> seen;   // per item: the ray that last tested it
+    uint32_t ray = 0;
+    int x0 = 0, z0 = 0, nx = 0, nz = 0;  // the cells covered, from cell (x0, z0)
+    bool dirty = true;
+  };
+  StaticGrid staticGrid;
+  void rebuildStaticGrid();
+  // Nearest solid along the segment as btCollisionWorld::rayTest finds it; false when the
+  // segment covers too many cells for the grid (the caller walks Bullet's tree then).
+  bool gridRayTest(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb);
+  static bool staticSolid(const ColliderRec* r) { return r->obj && !r->owner && !r->trigger; }
+
+  // Static colliders and triggers that code moved since they were placed: awake from then on.
+  std::vector<ColliderRec*> movedStatics;
+  std::vector<btCollisionObject*> moving;  // scratch of the passes below
+  // Bullet's per-step passes over every object, narrowed to the objects they can change:
+  // the rest are still scenery whose state the passes would only write again. Each keeps
+  // Bullet's own order (the objects' places in its list), so the step stays the same.
+  //   updateAwakeAabbs: bounds of the awake bodies, their triggers and the moved statics;
+  //   calculateIslands: the simulation islands of the bodies and their triggers;
+  //   saveKinematicStates: the last frames of the kinematic bodies.
+  void gatherMoving(bool movedStaticsToo);
+  void updateAwakeAabbs();
+  void calculateIslands();
+  void saveKinematicStates(btScalar dt);
   struct Event {
     enum Kind { TriggerEnter, TriggerExit, CollisionEnter } kind;
     Pair pair;

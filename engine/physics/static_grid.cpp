@@ -1,0 +1,149 @@
+// The static solids' grid and the ray test through it. It tests the same objects with the
+// same box test and narrowphase Bullet's own ray test would, so the answers are the same;
+// only the search for candidates differs.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/physics_world_impl.h"
+
+namespace eng {
+
+using namespace physics_detail;
+
+namespace {
+
+using Grid = PhysicsWorld::Impl::StaticGrid;
+
+int cellOf(btScalar v, float cell) { return int(std::floor(double(v) / double(cell))); }
+
+// Bounds this far out (metres) stand for "everywhere": such an item is big, such a ray
+// walks Bullet's tree.
+constexpr float kFar = float(1 << 20);
+
+bool boundedCells(const btVector3& lo, const btVector3& hi, float cell, int& cx0, int& cz0, int& cx1, int& cz1) {
+  if (!(std::isfinite(lo.x()) && std::isfinite(lo.z()) && std::isfinite(hi.x()) && std::isfinite(hi.z()))) return false;
+  if (std::fabs(lo.x()) > kFar || std::fabs(lo.z()) > kFar || std::fabs(hi.x()) > kFar || std::fabs(hi.z()) > kFar)
+    return false;
+  cx0 = cellOf(lo.x(), cell);
+  cz0 = cellOf(lo.z(), cell);
+  cx1 = cellOf(hi.x(), cell);
+  cz1 = cellOf(hi.z(), cell);
+  return true;
+}
+
+int64_t cellCount(int cx0, int cz0, int cx1, int cz1) { return int64_t(cx1 - cx0 + 1) * (cz1 - cz0 + 1); }
+
+}  // namespace
+
+void PhysicsWorld::Impl::rebuildStaticGrid() {
+  StaticGrid& g = staticGrid;
+  g.items.clear();
+  g.big.clear();
+  g.roaming.clear();
+  btVector3 lo(0, 0, 0), hi(0, 0, 0);  // the items' extent
+  for (ColliderRec* r : standalone) {
+    if (!staticSolid(r) || !inBullet(*r->obj)) continue;
+    if (r->roaming) {
+      g.roaming.push_back(r->obj.get());
+      continue;
+    }
+    const btBroadphaseProxy* p = r->obj->getBroadphaseHandle();
+    StaticGrid::Item it{p->m_aabbMin, p->m_aabbMax, r->obj.get()};
+    int cx0, cz0, cx1, cz1;
+    if (!boundedCells(it.lo, it.hi, StaticGrid::kCell, cx0, cz0, cx1, cz1) ||
+        cellCount(cx0, cz0, cx1, cz1) > StaticGrid::kMaxCellsPerItem) {
+      g.big.push_back(it);
+      continue;
+    }
+    if (g.items.empty()) lo = it.lo, hi = it.hi;
+    lo.setMin(it.lo);
+    hi.setMax(it.hi);
+    g.items.push_back(it);
+  }
+  // Statics spread far apart get coarser cells rather than a grid too big to hold.
+  g.cell = StaticGrid::kCell;
+  int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
+  while (!g.items.empty()) {
+    boundedCells(lo, hi, g.cell, x0, z0, x1, z1);
+    if (cellCount(x0, z0, x1, z1) <= StaticGrid::kMaxCells) break;
+    g.cell *= 2;
+  }
+  g.x0 = x0, g.z0 = z0;
+  g.nx = g.items.empty() ? 0 : x1 - x0 + 1;
+  g.nz = g.items.empty() ? 0 : z1 - z0 + 1;
+  // Two passes: count per cell, then place (offsets end up where each cell's run ends).
+  g.cellStart.assign(size_t(g.nx) * size_t(g.nz) + 1, 0);
+  auto eachCell = [&](const StaticGrid::Item& it, auto&& f) {
+    int cx0, cz0, cx1, cz1;
+    boundedCells(it.lo, it.hi, g.cell, cx0, cz0, cx1, cz1);
+    for (int z = cz0; z <= cz1; ++z)
+      for (int x = cx0; x <= cx1; ++x) f(size_t(z - g.z0) * size_t(g.nx) + size_t(x - g.x0));
+  };
+  for (const auto& it : g.items) eachCell(it, [&](size_t c) { ++g.cellStart[c + 1]; });
+  for (size_t c = 1; c < g.cellStart.size(); ++c) g.cellStart[c] += g.cellStart[c - 1];
+  g.cellItems.assign(size_t(g.cellStart.back()), 0);
+  g.fill.assign(g.cellStart.begin(), g.cellStart.end() - 1);
+  for (size_t i = 0; i < g.items.size(); ++i) eachCell(g.items[i], [&](size_t c) { g.cellItems[size_t(g.fill[c]++)] = int(i); });
+  g.seen.assign(g.items.size(), 0);
+  g.ray = 0;
+  g.dirty = false;
+}
+
+bool PhysicsWorld::Impl::gridRayTest(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb) {
+  btVector3 lo = from, hi = from;
+  lo.setMin(to);
+  hi.setMax(to);
+  if (staticGrid.dirty) rebuildStaticGrid();
+  StaticGrid& g = staticGrid;
+  int cx0, cz0, cx1, cz1;
+  if (!boundedCells(lo, hi, g.cell, cx0, cz0, cx1, cz1) || cellCount(cx0, cz0, cx1, cz1) > StaticGrid::kMaxCellsPerRay)
+    return false;
+
+  // The broadphase's box test, with its inputs made as Bullet's single-ray callback makes them.
+  btVector3 dir = to - from;
+  dir.normalize();
+  btVector3 inv(dir[0] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[0], dir[1] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[1],
+                dir[2] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[2]);
+  unsigned signs[3] = {inv[0] < 0, inv[1] < 0, inv[2] < 0};
+  btScalar lambdaMax = dir.dot(to - from);
+  btTransform fromFrame = btTransform::getIdentity(), toFrame = btTransform::getIdentity();
+  fromFrame.setOrigin(from);
+  toFrame.setOrigin(to);
+  auto test = [&](const btVector3& boxLo, const btVector3& boxHi, btCollisionObject* o) {
+    if (cb.m_closestHitFraction == 0) return;
+    btVector3 bounds[2] = {boxLo, boxHi};
+    btScalar tmin;
+    if (!btRayAabb2(from, inv, signs, bounds, tmin, 0, lambdaMax)) return;
+    if (cb.needsCollision(o->getBroadphaseHandle()))
+      btCollisionWorld::rayTestSingle(fromFrame, toFrame, o, o->getCollisionShape(), o->getWorldTransform(), cb);
+  };
+  auto proxyTest = [&](btCollisionObject* o) {
+    const btBroadphaseProxy* p = o->getBroadphaseHandle();
+    test(p->m_aabbMin, p->m_aabbMax, o);
+  };
+
+  // Bodies first, as Bullet's tree of moving objects comes before its tree of still ones.
+  for (auto& b : bodies)
+    if (inBullet(*b->body)) proxyTest(b->body.get());
+  for (btCollisionObject* o : g.roaming) proxyTest(o);
+  for (const auto& it : g.big) test(it.lo, it.hi, it.obj);
+  if (g.items.empty()) return true;
+  if (++g.ray == 0) {  // wrapped: no item may look tested already
+    std::fill(g.seen.begin(), g.seen.end(), 0);
+    g.ray = 1;
+  }
+  for (int z = std::max(cz0, g.z0); z <= std::min(cz1, g.z0 + g.nz - 1); ++z) {
+    for (int x = std::max(cx0, g.x0); x <= std::min(cx1, g.x0 + g.nx - 1); ++x) {
+      size_t c = size_t(z - g.z0) * size_t(g.nx) + size_t(x - g.x0);
+      for (int k = g.cellStart[c]; k < g.cellStart[c + 1]; ++k) {
+        int i = g.cellItems[size_t(k)];
+        if (g.seen[size_t(i)] == g.ray) continue;
+        g.seen[size_t(i)] = g.ray;
+        test(g.items[size_t(i)].lo, g.items[size_t(i)].hi, g.items[size_t(i)].obj);
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace eng
