@@ -111,6 +111,8 @@ struct Collision {
   Vec3 point{};
   Vec3 normal{};
   float relativeSpeed = 0;
+  // How fast the two closed along the normal just before they met (m/s): the hardness of a hit.
+  float impactSpeed = 0;
 };
 
 }  // namespace eng

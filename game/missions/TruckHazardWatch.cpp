@@ -37,7 +37,7 @@ void TruckHazardWatch::update() {
 void TruckHazardWatch::onCollisionEnter(eng::Collision& c) {
   if (!c.other || !loaded()) return;
   if (c.other->compareTag("failed")) lose("failed");
-  else if (c.relativeSpeed > roughImpact) lose("load shaken off");
+  else if (c.impactSpeed > roughImpact) lose("load shaken off");
 }
 
 void TruckHazardWatch::onTriggerEnter(eng::Collider& other) {

@@ -14,7 +14,7 @@ class TruckHazardWatch : public eng::Component {
   float upsetSeconds = 3;    // on its side or roof this long: lost
   float playRadius = 392;    // |x| or |z| beyond this: out of the world
   float lowestHeight = -25;  // fallen below this: out of the world
-  float roughImpact = 8;     // m/s: a loaded truck that hits anything this hard sheds its load
+  float roughImpact = 8;     // m/s into the obstacle: a loaded truck that hits anything this hard sheds its load
 
   void update() override;
   void onCollisionEnter(eng::Collision& c) override;
