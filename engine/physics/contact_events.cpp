@@ -39,9 +39,11 @@ btVector3 velocityAt(const ColliderRec* r, const btVector3& p) {
   return b.getVelocityInLocalPoint(p - b.getCenterOfMassPosition());
 }
 
+// A kinematic body's velocity is that of its move in this step, which nothing resolves away.
 btVector3 velocityBeforeAt(const ColliderRec* r, const btVector3& p) {
   if (!r->owner || !r->owner->inWorld) return btVector3(0, 0, 0);
   const BodyRec& b = *r->owner;
+  if (b.rb->isKinematic()) return velocityAt(r, p);
   return b.linearBefore + b.angularBefore.cross(p - b.body->getCenterOfMassPosition());
 }
 

@@ -37,7 +37,8 @@ void TruckHazardWatch::update() {
 void TruckHazardWatch::onCollisionEnter(eng::Collision& c) {
   if (!c.other || !loaded()) return;
   if (c.other->compareTag("failed")) lose("failed");
-  else if (c.impactSpeed > roughImpact) lose("load shaken off");
+  // Traffic judges its own hits (a moving car is not an obstacle the driver ran into).
+  else if (c.impactSpeed > roughImpact && !(c.rigidbody && c.rigidbody->isKinematic())) lose("load shaken off");
 }
 
 void TruckHazardWatch::onTriggerEnter(eng::Collider& other) {
