@@ -11,6 +11,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 #include "game/missions/CargoWeight.h"
+#include "game/missions/LoadShift.h"
 #include "game/missions/TruckHazardWatch.h"
 #include "game/missions/TruckLoadScript.h"
 #include "game/missions/Water.h"
@@ -73,6 +74,7 @@ eng::Object& buildTruck(eng::World& w, int model, eng::Object* parent) {
   platform::buildTruckPhysics(w, truck, model);
   if (auto* body = truck.get<eng::BoxCollider>()) addTrafficBumper(w, truck, body->size, body->center);
   truck.add<CargoWeight>();
+  truck.add<LoadShift>();
   truck.add<EngineSound>();
   return truck;
 }

@@ -1,9 +1,11 @@
 #include "content/gameplay/hud_readout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "engine/core/world.h"
+#include "game/missions/LoadShift.h"
 #include "platform/vehicle/truck_controller.h"
 
 namespace content {
@@ -11,13 +13,32 @@ namespace content {
 void HudReadout::reflect(eng::TypeBuilder<HudReadout>& t) {
   t.field("speedText", &HudReadout::speedText);
   t.field("engineText", &HudReadout::engineText);
+  t.field("loadMeter", &HudReadout::loadMeter);
 }
+
+namespace {
+// Green while the load sits well, amber as it slides, red just before it goes.
+uint32_t meterColour(float share) {
+  if (share < 0.4f) return 0x4cc06aff;
+  if (share < 0.75f) return 0xf0b030ff;
+  return 0xe04030ff;
+}
+}  // namespace
 
 void HudReadout::lateUpdate() {
   eng::Object* player = world().findWithTag("Player");
   auto* truck = player ? player->get<platform::TruckController>() : nullptr;
   if (!truck) return;
   if (auto* t = speedText.get()) t->text = std::to_string(int(std::lround(std::fabs(truck->speedKmh())))) + " km/h";
+  auto* load = player->get<LoadShift>();
+  if (eng::Object* meter = loadMeter.get()) {
+    const bool carrying = load && load->carrying();
+    if (meter->activeSelf() != carrying) meter->setActive(carrying);
+    if (carrying) {
+      if (auto* fill = loadFill.get()) fill->anchorMax.x = std::max(0.03f, load->shift());
+      if (auto* img = loadFillImage.get()) img->color = meterColour(load->shift());
+    }
+  }
   if (auto* t = engineText.get()) {
     switch (truck->engineState()) {
       case platform::EngineState::Running: t->text = "ENGINE ON"; break;

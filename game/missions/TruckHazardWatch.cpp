@@ -4,6 +4,7 @@
 
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
+#include "game/missions/cargo_slots.h"
 #include "game/play/Manager.h"
 
 void TruckHazardWatch::reflect(eng::TypeBuilder<TruckHazardWatch>& t) {
@@ -13,13 +14,7 @@ void TruckHazardWatch::reflect(eng::TypeBuilder<TruckHazardWatch>& t) {
   t.property("lost", [](const TruckHazardWatch& w) { return eng::Value(w.lost()); });
 }
 
-bool TruckHazardWatch::loaded() const {
-  eng::Object* holder = object().child(0);
-  if (!holder) return false;
-  for (eng::Object* slot : holder->children())
-    if (slot->activeSelf()) return true;
-  return false;
-}
+bool TruckHazardWatch::loaded() const { return cargo::loadOnBed(object()) != nullptr; }
 
 void TruckHazardWatch::update() {
   if (lost_) return;

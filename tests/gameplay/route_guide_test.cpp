@@ -31,3 +31,23 @@ TEST(RouteGuide, MapPointsTurnWithTheTruck) {
 }
 
 }  // namespace
+
+TEST(RouteGuide, MapLineIsCutAtTheMapEdge) {
+  struct Case { eng::Vec2 a, b; bool shown; eng::Vec2 wantA, wantB; };
+  const Case cases[] = {
+      {{-5, 0}, {5, 0}, true, {-5, 0}, {5, 0}},        // inside: kept whole
+      {{0, 0}, {20, 0}, true, {0, 0}, {10, 0}},        // leaves the map: cut at the edge
+      {{-20, -20}, {20, 20}, true, {-10, -10}, {10, 10}},  // crosses it corner to corner
+      {{-20, 15}, {20, 15}, false, {}, {}},            // passes above it
+      {{12, 0}, {12, 0}, false, {}, {}},               // a point outside
+  };
+  for (const Case& c : cases) {
+    eng::Vec2 a = c.a, b = c.b;
+    ASSERT_EQ(RouteGuide::clipToSquare(a, b, 10), c.shown) << c.a.x << "," << c.a.y;
+    if (!c.shown) continue;
+    EXPECT_NEAR(a.x, c.wantA.x, 1e-4f);
+    EXPECT_NEAR(a.y, c.wantA.y, 1e-4f);
+    EXPECT_NEAR(b.x, c.wantB.x, 1e-4f);
+    EXPECT_NEAR(b.y, c.wantB.y, 1e-4f);
+  }
+}
