@@ -7,6 +7,10 @@
 #include "game/missions/cargo_slots.h"
 #include "game/play/Manager.h"
 
+namespace {
+constexpr const char* kOnTheRocks = "The load fell on the rocks";
+}  // namespace
+
 void TruckHazardWatch::reflect(eng::TypeBuilder<TruckHazardWatch>& t) {
   t.method("FailedLevel", &TruckHazardWatch::FailedLevel);
   t.field("upsetSeconds", &TruckHazardWatch::upsetSeconds);
@@ -22,33 +26,34 @@ void TruckHazardWatch::update() {
   if (rb && rb->isKinematic()) return;  // held at a yard or frozen behind a panel
   eng::Vec3 p = object().transform().position();
   if (std::fabs(p.x) > playRadius || std::fabs(p.z) > playRadius || p.y < lowestHeight) {
-    lose("out of the world");
+    lose("out of the world", "The truck left the road");
     return;
   }
   upsetFor_ = object().transform().up().y < 0.35f ? upsetFor_ + world().time().deltaTime : 0;
-  if (upsetFor_ >= upsetSeconds) lose("upset");
+  if (upsetFor_ >= upsetSeconds) lose("upset", "The truck turned over");
 }
 
 void TruckHazardWatch::onCollisionEnter(eng::Collision& c) {
   if (!c.other || !loaded()) return;
-  if (c.other->compareTag("failed")) lose("failed");
+  if (c.other->compareTag("failed")) lose("failed", kOnTheRocks);
   // Traffic judges its own hits (a moving car is not an obstacle the driver ran into).
-  else if (c.impactSpeed > roughImpact && !(c.rigidbody && c.rigidbody->isKinematic())) lose("load shaken off");
+  else if (c.impactSpeed > roughImpact && !(c.rigidbody && c.rigidbody->isKinematic())) lose("load shaken off", "The load fell off in the crash");
 }
 
 void TruckHazardWatch::onTriggerEnter(eng::Collider& other) {
-  if (other.object().compareTag("failed") && loaded()) lose("failed");
+  if (other.object().compareTag("failed") && loaded()) lose("failed", kOnTheRocks);
 }
 
 // The cargo-loss failure of the load itself, once per truck.
-void TruckHazardWatch::lose(const std::string& why) {
+void TruckHazardWatch::lose(const std::string& why, const char* shown) {
   if (lost_) return;
   lost_ = true;
+  shown_ = shown;
   world().log().write("Truck lost: " + why);
   invoke("FailedLevel", 2);
   world().destroy(&object(), 2);
 }
 
 void TruckHazardWatch::FailedLevel() {
-  if (Manager::instance) Manager::instance->showLevelFailed();
+  if (Manager::instance) Manager::instance->failWith(shown_);
 }

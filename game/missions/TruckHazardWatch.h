@@ -24,7 +24,9 @@ class TruckHazardWatch : public eng::Component {
   bool lost() const { return lost_; }
 
  private:
-  void lose(const std::string& why);
+  // `why` goes to the log, `shown` to the failed panel.
+  void lose(const std::string& why, const char* shown);
+  std::string shown_;
   float upsetFor_ = 0;
   bool lost_ = false;
 };
