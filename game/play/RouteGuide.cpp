@@ -79,7 +79,33 @@ eng::Vec2 RouteGuide::mapPoint(eng::Vec2 offset, float yaw, float pixelsPerMetre
   return toView(offset, std::cos(yaw), std::sin(yaw), pixelsPerMetre);
 }
 
+float RouteGuide::mapTurnDeg(float groundDeg, float yawDeg) {
+  // The heading-up view mirrors the ground (x, z) as it turns it, so angles run backwards.
+  return 180 - yawDeg - groundDeg;
+}
+
+void RouteGuide::samplePieces() {
+  samples_.clear();
+  pieces_.clear();
+  if (route.empty()) return;
+  // Route points lie about 4 m apart: a piece spans two of them at least, a few pixels.
+  const size_t every = std::max<size_t>(2, route.size() / std::max<size_t>(1, mapLine.size() * 3));
+  for (size_t i = 0;; i += every) {
+    const size_t k = std::min(i, route.size() - 1);
+    samples_.push_back({route[k].x, route[k].z});
+    if (k == route.size() - 1) break;
+  }
+  for (size_t k = 1; k < samples_.size(); ++k) {
+    const eng::Vec2 d = samples_[k] - samples_[k - 1];
+    pieces_.push_back({std::atan2(d.y, d.x) * eng::kRadToDeg, std::hypot(d.x, d.y)});
+  }
+}
+
 bool RouteGuide::clipToSquare(eng::Vec2& a, eng::Vec2& b, float half) {
+  // Most of a route lies wholly off one side of the map.
+  if ((a.x > half && b.x > half) || (a.x < -half && b.x < -half) || (a.y > half && b.y > half) ||
+      (a.y < -half && b.y < -half))
+    return false;
   const eng::Vec2 d = b - a;
   float t0 = 0, t1 = 1;
   // Each edge keeps the part of the segment where p * t <= q.
@@ -127,27 +153,30 @@ void RouteGuide::update() {
     moveTo(arrowRect(shaft + 1), tip + back - across * (arrowLength * 0.22f));
   }
 
-  // The minimap: the route near the truck, heading up, as a line from point to point.
+  // The minimap: the route near the truck, heading up, as a line from point to point. The
+  // pieces' turns and lengths on the ground never change: only the truck's heading is
+  // added each frame, and a length is measured again only where the map's edge cuts it.
   const float ppm = mapPixels / mapMetres, half = mapPixels / 2 - 4;
+  if (pieces_.size() + 1 != samples_.size() || samples_.empty()) samplePieces();
+  const float yawDeg = yaw * eng::kRadToDeg;
   size_t used = 0;
-  const size_t every = std::max<size_t>(1, route.size() / std::max<size_t>(1, mapLine.size() * 3));
   eng::Vec2 prev{};
-  for (size_t i = 0; !route.empty() && used < mapLine.size(); i += every) {
-    const size_t k = std::min(i, route.size() - 1);
-    const eng::Vec2 q = toView({route[k].x - p.x, route[k].z - p.z}, cy, sy, ppm);
+  for (size_t k = 0; k < samples_.size() && used < mapLine.size(); ++k) {
+    const eng::Vec2 q = toView({samples_[k].x - p.x, samples_[k].y - p.z}, cy, sy, ppm);
+    const eng::Vec2 from = prev;
     eng::Vec2 a = prev, b = q;
     prev = q;
-    if (i > 0 && clipToSquare(a, b, half)) {
-      if (eng::RectTransform* rt = mapRect(used).get()) {
-        const eng::Vec2 d = b - a;
-        rt->anchoredPosition = (a + b) * 0.5f;
-        rt->sizeDelta = {std::hypot(d.x, d.y) + lineWidth, lineWidth};  // the ends overlap round the bends
-        rt->rotationDeg = std::atan2(d.y, d.x) * eng::kRadToDeg;
-      }
-      show(mapLine[used]);
-      ++used;
+    if (k == 0 || !clipToSquare(a, b, half)) continue;
+    if (eng::RectTransform* rt = mapRect(used).get()) {
+      const Piece& piece = pieces_[k - 1];
+      const bool cut = a.x != from.x || a.y != from.y || b.x != q.x || b.y != q.y;
+      const float len = cut ? std::hypot(b.x - a.x, b.y - a.y) : piece.length * ppm;
+      rt->anchoredPosition = (a + b) * 0.5f;
+      rt->sizeDelta = {len + lineWidth, lineWidth};  // the ends overlap round the bends
+      rt->rotationDeg = mapTurnDeg(piece.groundDeg, yawDeg);
     }
-    if (k == route.size() - 1) break;
+    show(mapLine[used]);
+    ++used;
   }
   for (size_t i = used; i < mapLine.size(); ++i) moveTo(mapRect(i), kParked);
   eng::Vec2 t = toView(toGoal, cy, sy, ppm);

@@ -38,9 +38,17 @@ class RouteGuide : public eng::Component {
   // Cuts the segment a-b to the square of half-side `half` round the map's centre; false
   // when none of it lies inside.
   static bool clipToSquare(eng::Vec2& a, eng::Vec2& b, float half);
+  // The turn on the map (degrees, counter-clockwise) of a direction at `groundDeg` on the
+  // ground (atan2 of z over x), for a truck heading `yawDeg`.
+  static float mapTurnDeg(float groundDeg, float yawDeg);
 
  private:
   // The rect transforms, looked up once: arrow dots, the map line's pieces, then the target.
   std::vector<eng::Ref<eng::RectTransform>> rects_;
   void cacheRects();
+  // The route taken every few points, and each piece between two of them on the ground.
+  struct Piece { float groundDeg, length; };
+  std::vector<eng::Vec2> samples_;
+  std::vector<Piece> pieces_;
+  void samplePieces();
 };

@@ -51,3 +51,16 @@ TEST(RouteGuide, MapLineIsCutAtTheMapEdge) {
     EXPECT_NEAR(b.y, c.wantB.y, 1e-4f);
   }
 }
+
+// A piece of the route turns on the map as the route's direction does through mapPoint.
+TEST(RouteGuide, MapTurnMatchesTheMapPoints) {
+  const float kPi = 3.14159265f;
+  for (float yaw : {0.0f, 0.7f, kPi / 2, 2.5f, -1.2f})
+    for (float ground : {0.0f, 40.0f, 135.0f, -100.0f}) {
+      const float r = ground * kPi / 180;
+      eng::Vec2 d = RouteGuide::mapPoint({std::cos(r), std::sin(r)}, yaw, 1);
+      float want = std::atan2(d.y, d.x) * 180 / kPi;
+      float got = std::remainder(RouteGuide::mapTurnDeg(ground, yaw * 180 / kPi) - want, 360.0f);
+      EXPECT_NEAR(got, 0, 1e-2f) << "yaw " << yaw << ", ground " << ground;
+    }
+}
