@@ -166,7 +166,7 @@ void buildHud(Ui& ui, eng::Object& canvas, Manager& m, LevelTimer& timer) {
   readout.loadFill = &fillRect;
   readout.loadFillImage = &fill.add<eng::Image>();
   eng::Text& loadLabel = ui.text("Label", meter, "LOAD", 18, {0, 0.5f}, {70, 30});
-  loadLabel.object().get<eng::RectTransform>()->anchoredPosition = {-52, 0};
+  loadLabel.object().get<eng::RectTransform>()->anchoredPosition = {-78, 0};  // its box ends left of the bar
   meter.setActive(false);
   readout.loadMeter = &meter;
   corner(ui.button("SteeringButton", hud, "STEERING", "OnClickControl"), {0, 1}, {20, -190}, {200, finger});
