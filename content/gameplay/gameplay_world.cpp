@@ -166,6 +166,15 @@ void buildBridges(eng::World& w, eng::Object& root, const eng::MaterialPtr& deck
     auto& deck = bridge.add<eng::BoxCollider>();
     deck.size = {r.width + 0.4f, 0.6f, len};
     deck.friction = winter ? kIcyDeckGrip : 1.0f;
+    if (winter) {
+      // A glaze over the deck shows the driver it is icier than the road.
+      static const eng::MaterialPtr glaze = [] {
+        auto m = colourMaterial("deck ice", 0xdcecf8a0);
+        m->transparent = true;
+        return m;
+      }();
+      boxObject(w, "DeckIce", &bridge, {r.width, 0.02f, len - 1}, glaze).transform().setLocalPosition({0, 0.34f, 0});
+    }
     if (r.railed) {
       art::buildBridge(w, &root, a - d.normalized() * 2, b + d.normalized() * 2, r.width);
       for (float side : {-1.0f, 1.0f}) {
