@@ -2,6 +2,7 @@
 
 #include <stb_truetype.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -126,7 +127,7 @@ bool UiRenderer::init(std::string* error, std::string* note) {
 }
 
 void UiRenderer::quad(const eng::UiRect& r, uint32_t c, float kind, float radius, float u0, float v0, float u1,
-                      float v1) {
+                      float v1, float turn) {
   float cr = float((c >> 24) & 255) / 255.f, cg = float((c >> 16) & 255) / 255.f, cb = float((c >> 8) & 255) / 255.f,
         ca = float(c & 255) / 255.f;
   if (ca <= 0) return;
@@ -136,9 +137,13 @@ void UiRenderer::quad(const eng::UiRect& r, uint32_t c, float kind, float radius
   float xs[2] = {r.x - m, r.x + r.w + m}, ys[2] = {r.y - m, r.y + r.h + m};
   float us[2] = {u0, u1}, vs[2] = {v0, v1};
   int order[6][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
+  // A turned quad moves its corners on the screen; the shape is still worked out in its
+  // own unturned frame (the local offsets), so rounded ends stay round.
+  const float cs = std::cos(turn), sn = std::sin(turn), cx = r.x + hw, cy = r.y + hh;
   for (auto& o : order) {
-    float x = xs[o[0]], y = ys[o[1]];
-    float v[14] = {x, y, us[o[0]], vs[o[1]], cr, cg, cb, ca, x - (r.x + hw), y - (r.y + hh), hw, hh, kind, radius};
+    float lx = xs[o[0]] - cx, ly = ys[o[1]] - cy;
+    float x = cx + lx * cs - ly * sn, y = cy + lx * sn + ly * cs;
+    float v[14] = {x, y, us[o[0]], vs[o[1]], cr, cg, cb, ca, lx, ly, hw, hh, kind, radius};
     verts_.insert(verts_.end(), v, v + 14);
   }
 }
@@ -242,9 +247,9 @@ void UiRenderer::render(eng::World& world, const eng::UiInputSystem* input, GlRe
         GLuint id = gl.texture(tex.get(), tex);  // may upload through unit 0: the font's
         glBindTexture(GL_TEXTURE_2D, font_);
         if (id != currentSprite_) { flush(currentSprite_); currentSprite_ = id; }
-        quad(n.rect, color, 2, 0);
+        quad(n.rect, color, 2, 0, 0, 0, 1, 1, n.rotation);
       } else {
-        quad(n.rect, color, 0, radius);
+        quad(n.rect, color, 0, radius, 0, 0, 1, 1, n.rotation);
       }
     } else if (n.button) {
       // A button with no picture of its own still looks like one.

@@ -23,7 +23,7 @@ class UiRenderer {
  private:
   struct Glyph { float x0, y0, x1, y1, xoff, yoff, advance; };
   void quad(const eng::UiRect& r, uint32_t rgba, float kind, float radius, float u0 = 0, float v0 = 0, float u1 = 1,
-            float v1 = 1);
+            float v1 = 1, float turn = 0);
   void text(const std::string& s, const eng::UiRect& r, float sizePx, uint32_t rgba);
   float measure(const std::string& s, float scale) const;
   void flush(GLuint sprite);

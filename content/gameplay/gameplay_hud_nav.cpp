@@ -61,7 +61,7 @@ void buildRouteGuide(eng::World& w, Manager& m) {
 
   eng::Object& map = box(w, "Minimap", *hud, {1, 1}, {-180, -10}, {g.mapPixels, g.mapPixels});
   map.add<eng::Image>().color = 0x1c243099;
-  for (int i = 0; i < 48; ++i) g.mapDots.push_back(&dot(w, "RouteDot", map, 6, 0xff8a3aff));
+  for (int i = 0; i < 64; ++i) g.mapLine.push_back(&dot(w, "RouteLine", map, g.lineWidth, 0xff8a3aff));
   g.mapTarget = &dot(w, "TargetDot", map, 14, 0x40e060ff);
   dot(w, "TruckDot", map, 12, 0xffffffff);
 

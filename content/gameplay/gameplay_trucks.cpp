@@ -11,6 +11,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 #include "game/missions/CargoWeight.h"
+#include "game/missions/LoadShift.h"
 #include "game/missions/TruckHazardWatch.h"
 #include "game/missions/TruckLoadScript.h"
 #include "game/missions/Water.h"
@@ -26,8 +27,6 @@
 namespace content::gameplay {
 namespace {
 
-// Share of the summer tyre grip left on winter roads.
-constexpr float kWinterGrip = 0.7f;
 // The art's load area: the bed floor's height and centre along the truck.
 constexpr float kBedFloor = 2.0f;
 
@@ -72,15 +71,10 @@ eng::Object& buildTruck(eng::World& w, int model, eng::Object* parent) {
 
   truck.add<Water>().passengers = &passengers;
   truck.add<TruckHazardWatch>();
-  platform::TruckController& tc = platform::buildTruckPhysics(w, truck, model);
+  platform::buildTruckPhysics(w, truck, model);
   if (auto* body = truck.get<eng::BoxCollider>()) addTrafficBumper(w, truck, body->size, body->center);
-  // Winter roads hold the tyres less: the same truck slides sooner on snow and ice.
-  if (level_rules::isValidLevel(SelectLevel::CurrentLevel) && level_rules::isWinter(SelectLevel::CurrentLevel)) {
-    platform::TruckTuning winter = t;
-    winter.frictionSlip *= kWinterGrip;
-    tc.setTuning(winter);
-  }
   truck.add<CargoWeight>();
+  truck.add<LoadShift>();
   truck.add<EngineSound>();
   return truck;
 }

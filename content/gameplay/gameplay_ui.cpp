@@ -159,6 +159,19 @@ void buildHud(Ui& ui, eng::Object& canvas, Manager& m, LevelTimer& timer) {
   auto& readout = hud.add<HudReadout>();
   readout.speedText = &speed;
   readout.engineText = engine.object().child(0)->get<eng::Text>();
+  // Above the speed: how far the load has slid, shown while there is one.
+  eng::Object& meter = w.create("LoadMeter", &hud);
+  meter.add<eng::RectTransform>().place({0.5f, 0}, {0, 92}, {180, 14});
+  meter.add<eng::Image>().color = 0x202830c0;
+  eng::Object& fill = w.create("Fill", &meter);
+  auto& fillRect = fill.add<eng::RectTransform>().stretch();
+  fillRect.anchorMax.x = 0.03f;
+  readout.loadFill = &fillRect;
+  readout.loadFillImage = &fill.add<eng::Image>();
+  eng::Text& loadLabel = ui.text("Label", meter, tr("hud.load"), 18, {0, 0.5f}, {70, 30});
+  loadLabel.object().get<eng::RectTransform>()->anchoredPosition = {-78, 0};  // its box ends left of the bar
+  meter.setActive(false);
+  readout.loadMeter = &meter;
   corner(ui.button("SteeringButton", hud, tr("hud.steering"), "OnClickControl"), {0, 1}, {20, -190}, {200, finger});
   eng::Object& controls = buildDrivingControls(w, hud);
   // The player's hand and HUD scale move the bottom controls; the top row keeps its place.
@@ -168,6 +181,7 @@ void buildHud(Ui& ui, eng::Object& canvas, Manager& m, LevelTimer& timer) {
   layout.trackPair(*steer->findChild("LeftButton"), *steer->findChild("RightButton"));
   layout.track(engine.object());
   layout.track(speed.object());
+  layout.track(meter);
   m.GamePlayPanel = &hud;
 }
 

@@ -8,6 +8,7 @@
 #include "content/gameplay/level_data.h"
 #include "content/gameplay/level_quality.h"
 #include "content/gameplay/road_network.h"
+#include "content/gameplay/winter_surfaces.h"
 #include "content/presentation/truck_camera.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
@@ -105,7 +106,8 @@ void waterVolume(eng::World& w, const std::string& name, eng::Object* parent, en
 float yawOf(eng::Vec2 a, eng::Vec2 b) { return std::atan2(b.x - a.x, b.y - a.y) * eng::kRadToDeg; }
 
 // Water surfaces and the trigger volumes a truck drowns in; a ford's stretch is left dry.
-void buildWaterBodies(eng::World& w, eng::Object& root) {
+// In winter the lake freezes over.
+void buildWaterBodies(eng::World& w, eng::Object& root, bool winter) {
   for (const WaterBody& b : roadNetwork().water) {
     eng::Object& g = w.create(b.name, &root);
     if (b.radius > 0) {
@@ -116,6 +118,7 @@ void buildWaterBodies(eng::World& w, eng::Object& root) {
         if (f == 2) sx = sz = b.radius * 1.5f;
         waterVolume(w, b.name + "Water", &g, {b.centre.x, kWaterBed + 1.0f, b.centre.y}, {sx, 2.2f, sz});
       }
+      if (winter) buildFrozenLake(w, g, b, kWaterSurface + 0.05f);
       continue;
     }
     for (size_t i = 1; i < b.points.size(); ++i) {
@@ -149,8 +152,9 @@ eng::Vec3 roadDir(const Road& r, bool atFrom) {
   return d.normalized();
 }
 
-// Bridges carry their own deck; the single-lane one has no railing.
-void buildBridges(eng::World& w, eng::Object& root, const eng::MaterialPtr& deckLook) {
+// Bridges carry their own deck; the single-lane one has no railing. In winter the decks
+// are icier than the roads.
+void buildBridges(eng::World& w, eng::Object& root, const eng::MaterialPtr& deckLook, bool winter) {
   for (const Road& r : roadNetwork().roads) {
     if (!r.isBridge()) continue;
     eng::Vec3 a = r.points.front(), b = r.points.back();
@@ -159,7 +163,18 @@ void buildBridges(eng::World& w, eng::Object& root, const eng::MaterialPtr& deck
     eng::Object& bridge = w.create(r.name, &root);
     bridge.transform().setPosition((a + b) * 0.5f + eng::Vec3{0, -0.3f, 0});
     bridge.transform().setRotation(eng::Quat::fromEulerDegrees({0, yaw, 0}));
-    bridge.add<eng::BoxCollider>().size = {r.width + 0.4f, 0.6f, len};
+    auto& deck = bridge.add<eng::BoxCollider>();
+    deck.size = {r.width + 0.4f, 0.6f, len};
+    deck.friction = winter ? kIcyDeckGrip : 1.0f;
+    if (winter) {
+      // A glaze over the deck shows the driver it is icier than the road.
+      static const eng::MaterialPtr glaze = [] {
+        auto m = colourMaterial("deck ice", 0xdcecf8a0);
+        m->transparent = true;
+        return m;
+      }();
+      boxObject(w, "DeckIce", &bridge, {r.width, 0.02f, len - 1}, glaze).transform().setLocalPosition({0, 0.34f, 0});
+    }
     if (r.railed) {
       art::buildBridge(w, &root, a - d.normalized() * 2, b + d.normalized() * 2, r.width);
       for (float side : {-1.0f, 1.0f}) {
@@ -469,6 +484,7 @@ WorldLook buildWorld(eng::World& w) {
   tc.rows = tc.cols = kTerrainCells + 1;
   tc.cell = kCell;
   tc.heights = t.heights;
+  tc.friction = winter ? kSnowGrip : 1.0f;  // the roads are cut into the same ground
 
   look.roadTextures = {art::roadTexture(false), art::roadTexture(true)};
   look.roadMaterials = {art::roadMaterial(), colourMaterial("junction", 0xffffffff),
@@ -484,9 +500,9 @@ WorldLook buildWorld(eng::World& w) {
   }
   if (rm.pads) meshObject(w, "Junctions", &roads, rm.pads, look.roadMaterials[1]);
 
-  buildWaterBodies(w, root);
+  buildWaterBodies(w, root, winter);
   eng::Object& structures = w.create("Structures", &root);
-  buildBridges(w, structures, colourMaterial("concrete", 0x9a9890ff));
+  buildBridges(w, structures, colourMaterial("concrete", 0x9a9890ff), winter);
   buildGauges(w, structures, colourMaterial("gauge post", 0x606468ff), colourMaterial("gauge bar", 0xf0c020ff));
   auto rock = colourMaterial("scree", 0xb0a898ff);
   rock->mainTexture = art::groundTexture(3);

@@ -1,10 +1,12 @@
 #include "content/gameplay/hud_readout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "engine/core/world.h"
 #include "game/ui/texts.h"
+#include "game/missions/LoadShift.h"
 #include "platform/vehicle/truck_controller.h"
 
 namespace content {
@@ -12,7 +14,17 @@ namespace content {
 void HudReadout::reflect(eng::TypeBuilder<HudReadout>& t) {
   t.field("speedText", &HudReadout::speedText);
   t.field("engineText", &HudReadout::engineText);
+  t.field("loadMeter", &HudReadout::loadMeter);
 }
+
+namespace {
+// Green while the load sits well, amber as it slides, red just before it goes.
+uint32_t meterColour(float share) {
+  if (share < 0.4f) return 0x4cc06aff;
+  if (share < 0.75f) return 0xf0b030ff;
+  return 0xe04030ff;
+}
+}  // namespace
 
 void HudReadout::lateUpdate() {
   eng::Object* player = world().findWithTag("Player");
@@ -21,6 +33,15 @@ void HudReadout::lateUpdate() {
   if (auto* t = speedText.get()) {
     char digits[16];
     texts::formatInto(t->text, "hud.speed", {{"speed", texts::number(int(std::lround(std::fabs(truck->speedKmh()))), digits)}});
+  }
+  auto* load = player->get<LoadShift>();
+  if (eng::Object* meter = loadMeter.get()) {
+    const bool carrying = load && load->carrying();
+    if (meter->activeSelf() != carrying) meter->setActive(carrying);
+    if (carrying) {
+      if (auto* fill = loadFill.get()) fill->anchorMax.x = std::max(0.03f, load->shift());
+      if (auto* img = loadFillImage.get()) img->color = meterColour(load->shift());
+    }
   }
   if (auto* t = engineText.get()) {
     switch (truck->engineState()) {

@@ -1,8 +1,9 @@
-// The driving HUD's read-outs: the truck's speed, and the engine state on the engine
-// button, so a stopped engine is never a silent one.
+// The driving HUD's read-outs: the truck's speed, the engine state on the engine button,
+// so a stopped engine is never a silent one, and how far the load has slid on the bed.
 #pragma once
 
 #include "engine/core/object.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/widgets.h"
 
 namespace content {
@@ -12,6 +13,9 @@ class HudReadout : public eng::Component {
  public:
   eng::Ref<eng::Text> speedText;   // "42 km/h"
   eng::Ref<eng::Text> engineText;  // "ENGINE ON", "STARTING", "ENGINE OFF"
+  eng::ObjectRef loadMeter;        // shown while the truck carries a load
+  eng::Ref<eng::RectTransform> loadFill;
+  eng::Ref<eng::Image> loadFillImage;
   void lateUpdate() override;
 };
 

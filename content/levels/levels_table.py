@@ -7,6 +7,7 @@ network and a run of `haulroad --headless --prove-levels` (its output file as ar
 """
 import json
 import math
+import re
 import os
 import sys
 
@@ -20,6 +21,12 @@ def route_length(route):
 
 def climb(route):
     return sum(max(0.0, b[1] - a[1]) for a, b in zip(route, route[1:]))
+
+
+def grip(name):
+    # The winter grips in per cent, from the one place the game keeps them.
+    text = open(os.path.join(ROOT, "content", "gameplay", "winter_surfaces.h")).read()
+    return round(float(re.search(name + r" = ([0-9.]+)f", text).group(1)) * 100)
 
 
 def proved(path):
@@ -53,8 +60,10 @@ Made by `content/levels/levels_table.py` from the level files, the road network 
 level's start to its finish line). Do not edit by hand.
 
 The road network: %.1f km of road in %d stretches, %d named yards, %d height gauges,
-%d gullies, a river, a creek with a ford and a lake. Levels 1-15 are summer, 16-30 winter
-(70 %% tyre grip). Within each group of five the share of the countdown rises.
+%d gullies, a river, a creek with a ford and a lake. Levels 1-15 are summer, 16-30 winter:
+the snowy roads hold %d %% of the tyre grip, the bridge decks %d %%, and the lake freezes
+(shore ice of %d %% grip, thin ice in the middle that a truck breaks through into the
+water). Within each group of five the share of the countdown rises.
 
 Traffic (`content/traffic/generate_traffic.py`, run after the level files) drives both lanes
 of the two-lane roads of each route, more vehicles as a group of five gets harder, with a
@@ -71,7 +80,8 @@ traffic lanes cyan.
 ![Level 1](levels/level_01.png)
 ![Level 12](levels/level_12.png)
 ![Level 25](levels/level_25.png)
-""" % (total / 1000, len(net["roads"]), len(net["yards"]), len(net["hazards"]), len(net["ravines"]), "\n".join(rows))
+""" % (total / 1000, len(net["roads"]), len(net["yards"]), len(net["hazards"]), len(net["ravines"]),
+       grip("kSnowGrip"), grip("kIcyDeckGrip"), grip("kLakeIceGrip"), "\n".join(rows))
     with open(os.path.join(ROOT, "docs", "levels.md"), "w") as f:
         f.write(text)
 

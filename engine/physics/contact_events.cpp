@@ -39,6 +39,14 @@ btVector3 velocityAt(const ColliderRec* r, const btVector3& p) {
   return b.getVelocityInLocalPoint(p - b.getCenterOfMassPosition());
 }
 
+// A kinematic body's velocity is that of its move in this step, which nothing resolves away.
+btVector3 velocityBeforeAt(const ColliderRec* r, const btVector3& p) {
+  if (!r->owner || !r->owner->inWorld) return btVector3(0, 0, 0);
+  const BodyRec& b = *r->owner;
+  if (b.rb->isKinematic()) return velocityAt(r, p);
+  return b.linearBefore + b.angularBefore.cross(p - b.body->getCenterOfMassPosition());
+}
+
 }  // namespace
 
 void PhysicsWorld::Impl::gatherContacts() {
@@ -116,6 +124,8 @@ void deliverSide(PhysicsWorld::Impl::Event::Kind kind, const PhysicsWorld::Impl:
     col.point = fromBt(p.point);
     col.normal = fromBt(sideA ? p.normalOnB : -p.normalOnB);
     col.relativeSpeed = float((velocityAt(self, p.point) - velocityAt(other, p.point)).length());
+    btVector3 closing = velocityBeforeAt(self, p.point) - velocityBeforeAt(other, p.point);
+    col.impactSpeed = std::max(0.0f, float(-closing.dot(sideA ? p.normalOnB : -p.normalOnB)));
   }
   Object* first = &me.object();
   RigidBody* rb = me.attachedRigidbody();

@@ -19,9 +19,11 @@ class RigidBody;
 class Collider : public Component {
  public:
   Collider() = default;
-  Collider(const Collider& o) : Component(o), isTrigger(o.isTrigger), center(o.center) {}
+  Collider(const Collider& o) : Component(o), isTrigger(o.isTrigger), center(o.center), friction(o.friction) {}
   bool isTrigger = false;
   Vec3 center{};  // offset from the object's origin, local space
+  // Grip of the surface for wheels rolling on it, a share of a tyre's own (1: dry ground).
+  float friction = 1;
   // The rigid body that moves this collider: on its object or the nearest ancestor.
   RigidBody* attachedRigidbody() const;
   // Set by the physics back end.
@@ -111,6 +113,8 @@ struct Collision {
   Vec3 point{};
   Vec3 normal{};
   float relativeSpeed = 0;
+  // How fast the two closed along the normal just before they met (m/s): the hardness of a hit.
+  float impactSpeed = 0;
 };
 
 }  // namespace eng

@@ -84,6 +84,9 @@ struct BodyRec {
   bool dirty = true;
   uint64_t version = ~0ull;
   float mass = 1;
+  // Velocities before the last step: a hit is judged by how fast the bodies closed, which
+  // the solver has already taken away by the time the contact is read.
+  btVector3 linearBefore{0, 0, 0}, angularBefore{0, 0, 0};
 };
 
 // The body frame sits at the centre of mass.

@@ -486,6 +486,8 @@ void PhysicsWorld::Impl::step() {
         if (p->relVersion != p->c->transform().version() - bv) { b->dirty = true; break; }
     }
     if (b->dirty) rebuild(b);
+    b->linearBefore = b->body->getLinearVelocity();
+    b->angularBefore = b->body->getAngularVelocity();
   }
   pushMovedObjects();
   lightOverlaps();

@@ -16,6 +16,9 @@ class RectTransform : public Component {
   Vec2 anchoredPosition{};     // pivot offset from the anchor point, reference pixels
   Vec2 sizeDelta{160, 60};     // size beyond the anchor box, reference pixels
   bool raycastTarget = true;   // images and buttons here catch pointers
+  // Turns this element's own picture about its centre, degrees counter-clockwise (a line on
+  // a map). Its children, its text and pointer tests keep to the unturned rect.
+  float rotationDeg = 0;
   int sortOrder = 0;           // on a root: roots draw (and take pointers) in this order, higher on top
   // A dialog card: it draws above the rest of its root, over a backdrop that dims the
   // screen and takes every pointer outside the card.

@@ -37,6 +37,7 @@ void visit(Object* o, const UiRect& parentRect, Button* parentOwner, UiFrame& ou
     n.button = button && button->enabled() ? button : nullptr;
     n.owner = owner;
     n.raycast = (n.image || n.button) && (!rt || rt->raycastTarget);
+    if (rt && rt->enabled()) n.rotation = rt->rotationDeg * kDegToRad;
     out.nodes.push_back(n);
   }
   for (Object* c : o->children()) visit(c, rect, owner, out, modals);

@@ -19,6 +19,7 @@ struct UiNode {
   Button* owner = nullptr;  // the nearest button on this element or an ancestor
   bool raycast = false;     // catches pointers (an image or a button)
   bool backdrop = false;    // the screen-wide dimmer under a modal card (object = the card)
+  float rotation = 0;       // radians counter-clockwise: the image's turn about the rect's centre
 };
 
 struct UiFrame {

@@ -14,7 +14,7 @@ class TruckHazardWatch : public eng::Component {
   float upsetSeconds = 3;    // on its side or roof this long: lost
   float playRadius = 392;    // |x| or |z| beyond this: out of the world
   float lowestHeight = -25;  // fallen below this: out of the world
-  float roughImpact = 8;     // m/s: a loaded truck that hits anything this hard sheds its load
+  float roughImpact = 8;     // m/s into the obstacle: a loaded truck that hits anything this hard sheds its load
 
   void update() override;
   void onCollisionEnter(eng::Collision& c) override;
@@ -24,7 +24,9 @@ class TruckHazardWatch : public eng::Component {
   bool lost() const { return lost_; }
 
  private:
-  void lose(const std::string& why);
+  // `why` goes to the log, `shown` to the failed panel.
+  void lose(const std::string& why, const char* shown);  // shown: the failed panel's word-table key
+  std::string shown_;
   float upsetFor_ = 0;
   bool lost_ = false;
 };

@@ -29,5 +29,5 @@ void TruckLoadScript::LoseLoad(std::string why) {
 
 void TruckLoadScript::FailedLevel() {
   if (Manager::instance)
-    Manager::instance->failWith(lossReason_);
+    Manager::instance->failWith(lossReason_.empty() ? texts::get("failed.load_on_rocks") : lossReason_);
 }

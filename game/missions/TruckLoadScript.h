@@ -15,9 +15,9 @@ class TruckLoadScript : public eng::Component {
   void onCollisionEnter(eng::Collision& c) override;
   void FailedLevel();
   // The cargo-loss failure: the level fails and the truck goes, both 2 s later; `why` is
-  // what the failed panel says.
-  void LoseLoad(std::string why = "The load fell on the rocks");
+  // what the failed panel says (empty: the load fell on the rocks).
+  void LoseLoad(std::string why = {});
 
  private:
-  std::string lossReason_ = "The load fell on the rocks";
+  std::string lossReason_;
 };

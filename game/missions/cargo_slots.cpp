@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "engine/core/object.h"
+
 namespace cargo {
 namespace {
 
@@ -20,5 +22,13 @@ int slotForTag(std::string_view tag) {
 const char* tagForSlot(int slot) { return slot >= 0 && slot < kSlotCount ? kTags[size_t(slot)] : ""; }
 
 int respawnSlot(int level) { return level >= 1 && level <= 30 ? kRespawn[size_t(level - 1)] : -1; }
+
+eng::Object* loadOnBed(const eng::Object& truck) {
+  eng::Object* holder = truck.child(0);
+  if (!holder) return nullptr;
+  for (eng::Object* slot : holder->children())
+    if (slot->activeSelf()) return slot;
+  return nullptr;
+}
 
 }  // namespace cargo

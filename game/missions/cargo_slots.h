@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+namespace eng { class Object; }
+
 namespace cargo {
 
 constexpr int kSlotCount = 7;
@@ -11,5 +13,7 @@ int slotForTag(std::string_view tag);
 const char* tagForSlot(int slot);
 // The cargo a truck rebuilt at a checkpoint carries on that level; -1 outside 1..30.
 int respawnSlot(int level);
+// The cargo piece showing on a truck's bed, or null when it carries none.
+eng::Object* loadOnBed(const eng::Object& truck);
 
 }  // namespace cargo

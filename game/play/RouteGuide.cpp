@@ -29,7 +29,7 @@ void moveTo(const eng::Ref<eng::RectTransform>& r, eng::Vec2 at) {
   if (eng::RectTransform* rt = r.get()) rt->anchoredPosition = at;
 }
 
-// A map dot with no route point to show is parked far off the screen rather than hidden:
+// A piece of the map line with nothing to show is parked far off the screen, not hidden:
 // showing and hiding objects every frame would run their activation hooks.
 constexpr eng::Vec2 kParked{-100000, -100000};
 
@@ -47,7 +47,7 @@ void RouteGuide::cacheRects() {
     rects_.push_back(o ? o->get<eng::RectTransform>() : nullptr);
   };
   for (auto& d : arrowDots) add(d);
-  for (auto& d : mapDots) add(d);
+  for (auto& d : mapLine) add(d);
   add(mapTarget);
 }
 
@@ -90,13 +90,58 @@ eng::Vec2 RouteGuide::mapPoint(eng::Vec2 offset, float yaw, float pixelsPerMetre
   return toView(offset, std::cos(yaw), std::sin(yaw), pixelsPerMetre);
 }
 
+float RouteGuide::mapTurnDeg(float groundDeg, float yawDeg) {
+  // The heading-up view mirrors the ground (x, z) as it turns it, so angles run backwards.
+  return 180 - yawDeg - groundDeg;
+}
+
+void RouteGuide::samplePieces() {
+  samples_.clear();
+  pieces_.clear();
+  if (route.empty()) return;
+  // Route points lie about 4 m apart: a piece spans two of them at least, a few pixels.
+  const size_t every = std::max<size_t>(2, route.size() / std::max<size_t>(1, mapLine.size() * 3));
+  for (size_t i = 0;; i += every) {
+    const size_t k = std::min(i, route.size() - 1);
+    samples_.push_back({route[k].x, route[k].z});
+    if (k == route.size() - 1) break;
+  }
+  for (size_t k = 1; k < samples_.size(); ++k) {
+    const eng::Vec2 d = samples_[k] - samples_[k - 1];
+    pieces_.push_back({std::atan2(d.y, d.x) * eng::kRadToDeg, std::hypot(d.x, d.y)});
+  }
+}
+
+bool RouteGuide::clipToSquare(eng::Vec2& a, eng::Vec2& b, float half) {
+  // Most of a route lies wholly off one side of the map.
+  if ((a.x > half && b.x > half) || (a.x < -half && b.x < -half) || (a.y > half && b.y > half) ||
+      (a.y < -half && b.y < -half))
+    return false;
+  const eng::Vec2 d = b - a;
+  float t0 = 0, t1 = 1;
+  // Each edge keeps the part of the segment where p * t <= q.
+  auto keep = [&](float p, float q) {
+    if (p == 0) return q >= 0;
+    float t = q / p;
+    if (p < 0) t0 = std::max(t0, t);
+    else t1 = std::min(t1, t);
+    return t0 <= t1;
+  };
+  if (!keep(-d.x, a.x + half) || !keep(d.x, half - a.x) || !keep(-d.y, a.y + half) || !keep(d.y, half - a.y))
+    return false;
+  const eng::Vec2 from = a;
+  a = from + d * t0;
+  b = from + d * t1;
+  return true;
+}
+
 void RouteGuide::update() {
   eng::Object* truck = world().findWithTag("Player");
   eng::Object* goal = target();
   if (!truck || !goal) return;
   const eng::Vec3 p = truck->transform().position(), f = truck->transform().forward();
   const float yaw = std::atan2(f.x, f.z), cy = std::cos(yaw), sy = std::sin(yaw);
-  if (rects_.size() != arrowDots.size() + mapDots.size() + 1) cacheRects();
+  if (rects_.size() != arrowDots.size() + mapLine.size() + 1) cacheRects();
   const auto arrowRect = [&](size_t i) -> const eng::Ref<eng::RectTransform>& { return rects_[i]; };
   const auto mapRect = [&](size_t i) -> const eng::Ref<eng::RectTransform>& { return rects_[arrowDots.size() + i]; };
   const eng::Vec3 g = goal->transform().position();
@@ -119,18 +164,32 @@ void RouteGuide::update() {
     moveTo(arrowRect(shaft + 1), tip + back - across * (arrowLength * 0.22f));
   }
 
-  // The minimap: the route's points near the truck, heading up.
+  // The minimap: the route near the truck, heading up, as a line from point to point. The
+  // pieces' turns and lengths on the ground never change: only the truck's heading is
+  // added each frame, and a length is measured again only where the map's edge cuts it.
   const float ppm = mapPixels / mapMetres, half = mapPixels / 2 - 4;
+  if (pieces_.size() + 1 != samples_.size() || samples_.empty()) samplePieces();
+  const float yawDeg = yaw * eng::kRadToDeg;
   size_t used = 0;
-  const size_t every = std::max<size_t>(1, route.size() / std::max<size_t>(1, mapDots.size() * 3));
-  for (size_t i = 0; i < route.size() && used < mapDots.size(); i += every) {
-    eng::Vec2 q = toView({route[i].x - p.x, route[i].z - p.z}, cy, sy, ppm);
-    if (std::fabs(q.x) > half || std::fabs(q.y) > half) continue;
-    moveTo(mapRect(used), q);
-    show(mapDots[used]);
+  eng::Vec2 prev{};
+  for (size_t k = 0; k < samples_.size() && used < mapLine.size(); ++k) {
+    const eng::Vec2 q = toView({samples_[k].x - p.x, samples_[k].y - p.z}, cy, sy, ppm);
+    const eng::Vec2 from = prev;
+    eng::Vec2 a = prev, b = q;
+    prev = q;
+    if (k == 0 || !clipToSquare(a, b, half)) continue;
+    if (eng::RectTransform* rt = mapRect(used).get()) {
+      const Piece& piece = pieces_[k - 1];
+      const bool cut = a.x != from.x || a.y != from.y || b.x != q.x || b.y != q.y;
+      const float len = cut ? std::hypot(b.x - a.x, b.y - a.y) : piece.length * ppm;
+      rt->anchoredPosition = (a + b) * 0.5f;
+      rt->sizeDelta = {len + lineWidth, lineWidth};  // the ends overlap round the bends
+      rt->rotationDeg = mapTurnDeg(piece.groundDeg, yawDeg);
+    }
+    show(mapLine[used]);
     ++used;
   }
-  for (size_t i = used; i < mapDots.size(); ++i) moveTo(mapRect(i), kParked);
+  for (size_t i = used; i < mapLine.size(); ++i) moveTo(mapRect(i), kParked);
   eng::Vec2 t = toView(toGoal, cy, sy, ppm);
   float over = std::max(std::fabs(t.x), std::fabs(t.y)) / half;
   moveTo(rects_.back(), over > 1 ? t * (1 / over) : t);  // pinned to the edge when far

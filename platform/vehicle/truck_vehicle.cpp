@@ -10,7 +10,9 @@ void* TruckRaycaster::castRay(const btVector3& from, const btVector3& to, btVehi
   eng::Vec3 b{float(to.x()), float(to.y()), float(to.z())};
   float len = (b - a).length();
   eng::RaycastHit hit;
-  if (!physics_->raycast(a, b - a, len, &hit, self_)) return nullptr;
+  const bool met = physics_->raycast(a, b - a, len, &hit, self_);
+  if (cast_ < int(grips_.size())) grips_[size_t(cast_++)] = met && hit.collider ? hit.collider->friction : 1.0f;
+  if (!met) return nullptr;
   result.m_hitPointInWorld = btVector3(hit.point.x, hit.point.y, hit.point.z);
   result.m_hitNormalInWorld = btVector3(hit.normal.x, hit.normal.y, hit.normal.z);
   result.m_distFraction = hit.distance / len;
@@ -35,7 +37,8 @@ TruckVehicle::TruckVehicle(const TruckTuning& t, btRigidBody* chassis, const eng
     : TruckRaycasterHolder{TruckRaycaster(physics, body)},
       btRaycastVehicle(btRaycastVehicle::btVehicleTuning(), chassis, &raycaster),
       controller_(controller),
-      com_(centerOfMass) {
+      com_(centerOfMass),
+      tyreSlip_(t.frictionSlip) {
   setCoordinateSystem(0, 1, 2);
   btRaycastVehicle::btVehicleTuning tune;
   tune.m_suspensionStiffness = t.suspensionStiffness;
@@ -54,7 +57,24 @@ TruckVehicle::TruckVehicle(const TruckTuning& t, btRigidBody* chassis, const eng
 
 void TruckVehicle::updateAction(btCollisionWorld* world, btScalar dt) {
   if (controller_) controller_->physicsStep(*this, float(dt));
+  raycaster.beginStep();
   btRaycastVehicle::updateAction(world, dt);
+}
+
+// Bullet limits a tyre's grip only once it slides sideways; straight on, drive and brakes
+// would hold on ice as on asphalt. On a slippery surface each is held to what the tyre's
+// load and the surface can take (dry ground is what the trucks' tables were tuned on).
+void TruckVehicle::updateFriction(btScalar dt) {
+  for (int i = 0; i < getNumWheels(); ++i) {
+    btWheelInfo& w = getWheelInfo(i);
+    const float grip = raycaster.surfaceGrip(i);
+    w.m_frictionSlip = tyreSlip_ * grip;
+    if (grip >= 1 || !w.m_raycastInfo.m_isInContact) continue;
+    const btScalar most = w.m_wheelsSuspensionForce * w.m_frictionSlip;  // newtons
+    w.m_engineForce = btMax(-most, btMin(most, w.m_engineForce));
+    w.m_brake = btMin(w.m_brake, most * dt);
+  }
+  btRaycastVehicle::updateFriction(dt);
 }
 
 eng::Vec3 TruckVehicle::wheelCenterLocal(int i) const {

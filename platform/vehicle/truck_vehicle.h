@@ -4,6 +4,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
+
 #include "engine/core/math.h"
 #include "platform/vehicle/truck_tuning.h"
 
@@ -17,10 +19,15 @@ class TruckRaycaster : public btVehicleRaycaster {
  public:
   TruckRaycaster(const eng::PhysicsWorld* physics, const eng::RigidBody* self) : physics_(physics), self_(self) {}
   void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override;
+  // The wheels cast in order once a step; each keeps the friction of the surface it met.
+  void beginStep() { cast_ = 0; }
+  float surfaceGrip(int wheel) const { return wheel < cast_ ? grips_[size_t(wheel)] : 1.0f; }
 
  private:
   const eng::PhysicsWorld* physics_;
   const eng::RigidBody* self_;
+  std::array<float, 8> grips_{};
+  int cast_ = 0;
 };
 
 struct TruckRaycasterHolder {
@@ -32,6 +39,8 @@ class TruckVehicle : private TruckRaycasterHolder, public btRaycastVehicle {
   TruckVehicle(const TruckTuning& t, btRigidBody* chassis, const eng::PhysicsWorld* physics,
                const eng::RigidBody* body, eng::Vec3 centerOfMass, TruckController* controller);
   void updateAction(btCollisionWorld* world, btScalar dt) override;
+  // Each tyre grips as much as the surface under it allows (ice, snow, a dry road).
+  void updateFriction(btScalar dt) override;
   btRigidBody* chassis() { return getRigidBody(); }
   // Wheel i's centre in the truck root's object space.
   eng::Vec3 wheelCenterLocal(int i) const;
@@ -41,6 +50,7 @@ class TruckVehicle : private TruckRaycasterHolder, public btRaycastVehicle {
  private:
   TruckController* controller_;
   eng::Vec3 com_;
+  float tyreSlip_;
 };
 
 // Wheel i's connection point in the truck's object space.

@@ -31,3 +31,36 @@ TEST(RouteGuide, MapPointsTurnWithTheTruck) {
 }
 
 }  // namespace
+
+TEST(RouteGuide, MapLineIsCutAtTheMapEdge) {
+  struct Case { eng::Vec2 a, b; bool shown; eng::Vec2 wantA, wantB; };
+  const Case cases[] = {
+      {{-5, 0}, {5, 0}, true, {-5, 0}, {5, 0}},        // inside: kept whole
+      {{0, 0}, {20, 0}, true, {0, 0}, {10, 0}},        // leaves the map: cut at the edge
+      {{-20, -20}, {20, 20}, true, {-10, -10}, {10, 10}},  // crosses it corner to corner
+      {{-20, 15}, {20, 15}, false, {}, {}},            // passes above it
+      {{12, 0}, {12, 0}, false, {}, {}},               // a point outside
+  };
+  for (const Case& c : cases) {
+    eng::Vec2 a = c.a, b = c.b;
+    ASSERT_EQ(RouteGuide::clipToSquare(a, b, 10), c.shown) << c.a.x << "," << c.a.y;
+    if (!c.shown) continue;
+    EXPECT_NEAR(a.x, c.wantA.x, 1e-4f);
+    EXPECT_NEAR(a.y, c.wantA.y, 1e-4f);
+    EXPECT_NEAR(b.x, c.wantB.x, 1e-4f);
+    EXPECT_NEAR(b.y, c.wantB.y, 1e-4f);
+  }
+}
+
+// A piece of the route turns on the map as the route's direction does through mapPoint.
+TEST(RouteGuide, MapTurnMatchesTheMapPoints) {
+  const float kPi = 3.14159265f;
+  for (float yaw : {0.0f, 0.7f, kPi / 2, 2.5f, -1.2f})
+    for (float ground : {0.0f, 40.0f, 135.0f, -100.0f}) {
+      const float r = ground * kPi / 180;
+      eng::Vec2 d = RouteGuide::mapPoint({std::cos(r), std::sin(r)}, yaw, 1);
+      float want = std::atan2(d.y, d.x) * 180 / kPi;
+      float got = std::remainder(RouteGuide::mapTurnDeg(ground, yaw * 180 / kPi) - want, 360.0f);
+      EXPECT_NEAR(got, 0, 1e-2f) << "yaw " << yaw << ", ground " << ground;
+    }
+}

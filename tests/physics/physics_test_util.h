@@ -15,9 +15,13 @@ class ContactLog : public eng::Component {
   HR_COMPONENT(ContactLog)
  public:
   std::vector<std::string> events;  // "enter X", "leave X", "hit X"
+  std::vector<float> impactSpeeds;   // one per hit
   void onTriggerEnter(eng::Collider& c) override { events.push_back("enter " + c.object().name()); }
   void onTriggerExit(eng::Collider& c) override { events.push_back("leave " + c.object().name()); }
-  void onCollisionEnter(eng::Collision& c) override { events.push_back("hit " + c.other->name()); }
+  void onCollisionEnter(eng::Collision& c) override {
+    events.push_back("hit " + c.other->name());
+    impactSpeeds.push_back(c.impactSpeed);
+  }
   int count(const std::string& e) const {
     int n = 0;
     for (auto& x : events) n += x == e;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <btBulletDynamicsCommon.h>
 
 #include "tests/physics/physics_test_util.h"
@@ -38,6 +40,26 @@ TEST(PhysicsWorld, FallingBoxRestsOnGroundAndHitsItOnce) {
   EXPECT_NEAR(b.transform().position().y, 0.5f, 0.05f);
   EXPECT_EQ(boxLog.events, std::vector<std::string>{"hit Ground"});
   EXPECT_EQ(groundLog.events, std::vector<std::string>{"hit Box"});
+}
+
+// A hit is as hard as the bodies closed before it, though the solver has stopped them by
+// the time it is reported.
+TEST(PhysicsWorld, ImpactSpeedIsTheClosingSpeedBeforeTheHit) {
+  struct Case { const char* what; Vec3 start, velocity; float impact; };
+  const float fall = std::sqrt(2 * 9.81f * 2.5f);  // dropped 2.5 m onto the ground
+  for (Case c : {Case{"dropped", {0, 3, 0}, {0, 0, 0}, fall},
+                 Case{"thrown at the wall", {0, 0.52f, 0}, {15, 0, 0}, 15}}) {
+    PhysicsFixture f;
+    f.box("Wall", {3.5f, 2, 0}, {1, 4, 20}, false);
+    auto& b = f.box("Box", c.start, {1, 1, 1}, true);
+    auto& log = b.add<ContactLog>();
+    f.run(0.05f);
+    b.get<eng::RigidBody>()->setVelocity(c.velocity);
+    f.run(1.5f);
+    float hardest = 0;
+    for (float v : log.impactSpeeds) hardest = std::max(hardest, v);
+    EXPECT_NEAR(hardest, c.impact, c.impact * 0.1f) << c.what;
+  }
 }
 
 // A static trigger sees a kinematic body that code moves through it: one enter, one leave.

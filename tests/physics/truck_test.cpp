@@ -53,6 +53,22 @@ TEST(Truck, FullBrakeFrom50StopsWithinBand) {
   }
 }
 
+// The tyres grip as the ground under them allows: on ice the same stop takes much longer.
+TEST(Truck, SlipperyGroundLengthensTheStop) {
+  float dry = 0;
+  for (float grip : {1.0f, 0.3f}) {
+    TruckFixture f(1);
+    f.timeTo(50);
+    f.ground->get<eng::BoxCollider>()->friction = grip;
+    eng::Vec3 from = f.truck->transform().position();
+    f.hold(0, 0, 12, 1);
+    float d = eng::distance(f.truck->transform().position(), from);
+    EXPECT_LT(std::fabs(f.kmh()), 0.5f) << grip;
+    if (grip == 1) dry = d;
+    else EXPECT_GT(d, dry * 2) << "dry " << dry << ", icy " << d;
+  }
+}
+
 // A negative throttle brakes while rolling forward and reverses from a standstill.
 TEST(Truck, AutomaticReverse) {
   TruckFixture f;

@@ -10,6 +10,7 @@
 #include "content/presentation/engine_sound.h"
 #include "content/presentation/truck_camera.h"
 #include "engine/core/world.h"
+#include "engine/physics/physics.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/render/render_components.h"
 #include "game/menu/SelectLevel.h"
@@ -40,6 +41,25 @@ double layerWeight(const eng::Object& ground, int layer) {
   double sum = 0;
   for (size_t i = size_t(layer); i < map->pixels.size(); i += 4) sum += map->pixels[i];
   return sum;
+}
+
+// Winter grips by surface: the snowy ground and its roads, icier bridge decks, and a lake
+// frozen over with shore ice to drive on and thin ice that counts as water.
+TEST(GameplayLook, SeasonSetsTheGripOfEachSurface) {
+  for (int level : {1, 16}) {
+    SCOPED_TRACE(level);
+    const bool winter = level == 16;
+    GameplayScene s(level);
+    EXPECT_FLOAT_EQ(s.at("World/Terrain").get<eng::TerrainCollider>()->friction, winter ? 0.7f : 1.0f);
+    EXPECT_FLOAT_EQ(s.at("World/Structures/Creek Bridge").get<eng::BoxCollider>()->friction, winter ? 0.45f : 1.0f);
+    eng::Object* ice = s.w.findPath("World/Lake/Ice");
+    ASSERT_EQ(ice != nullptr, winter);
+    if (!winter) continue;
+    EXPECT_FLOAT_EQ(s.at("World/Lake/Ice/ShoreIce").get<eng::MeshCollider>()->friction, 0.3f);
+    eng::Object& thin = s.at("World/Lake/Ice/ThinIce");
+    EXPECT_TRUE(thin.compareTag("water"));
+    EXPECT_TRUE(thin.get<eng::BoxCollider>()->isTrigger);
+  }
 }
 
 TEST(GameplayLook, SeasonReachesGroundSnowAndTrees) {
