@@ -22,9 +22,10 @@ class TruckHazardWatch : public eng::Component {
   void FailedLevel();
   bool loaded() const;  // a cargo model on the bed is showing
   bool lost() const { return lost_; }
+  // Runs the cargo-loss failure (once): for what it notices, and what runs into it.
+  void lose(const std::string& why);
 
  private:
-  void lose(const std::string& why);
   float upsetFor_ = 0;
   bool lost_ = false;
 };

@@ -221,12 +221,14 @@ void JunctionGuard::reflect(eng::TypeBuilder<JunctionGuard>& t) {
 
 void JunctionGuard::start() { setHolding(false); }
 
-void JunctionGuard::setHolding(bool hold) {
-  if (hold == holding_) return;
-  holding_ = hold;
-  for (auto& r : stopLines)
+void holdStopLines(std::vector<eng::ObjectRef>& lines, bool& holding, bool hold, float liftHeight) {
+  if (hold == holding) return;
+  holding = hold;
+  for (auto& r : lines)
     if (eng::Object* o = r.get()) o->transform().setLocalPosition(o->transform().localPosition() + eng::Vec3{0, hold ? -liftHeight : liftHeight, 0});
 }
+
+void JunctionGuard::setHolding(bool hold) { holdStopLines(stopLines, holding_, hold, liftHeight); }
 
 // A truck that is destroyed or rebuilt elsewhere while inside never reports leaving.
 void JunctionGuard::update() {
