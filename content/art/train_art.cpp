@@ -1,6 +1,7 @@
 #include "content/art/train_art.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -24,17 +25,33 @@ Piece piece(Vec3 size, uint32_t rgba, Vec3 at, Quat q = {}) {
 
 }  // namespace
 
-void buildTrack(eng::World& w, eng::Object& parent, float halfLength) {
-  auto m = kit::mesh("railway track " + std::to_string(halfLength), [halfLength] {
+void buildTrack(eng::World& w, eng::Object& parent, float from, float step, const std::vector<float>& heights) {
+  if (heights.size() < 2) return;
+  std::vector<Piece> p;
+  constexpr float kBank = 4;  // deep enough to stand on the lower ground beside the line
+  for (size_t i = 0; i + 1 < heights.size(); ++i) {
+    const float x0 = from + float(i) * step, dy = heights[i + 1] - heights[i];
+    const float len = std::hypot(step, dy) + 0.02f;
+    const Quat q = Quat::fromEulerDegrees({0, 0, std::atan2(dy, step) * eng::kRadToDeg});
+    const Vec3 mid{x0 + step / 2, (heights[i] + heights[i + 1]) / 2, 0};
+    auto at = [&](Vec3 local) { return mid + q.rotate(local); };
+    p.push_back(piece({len, kBank, 3.4f}, 0x6e6a64ff, at({0, -kRailTop + 0.12f - kBank / 2, 0}), q));
+    for (float s = -step / 2 + 0.4f; s < step / 2; s += 1.2f) p.push_back(piece({0.3f, 0.12f, 2.5f}, 0x4a3828ff, at({s, -kRailTop + 0.16f, 0}), q));
+    for (float z : {-0.72f, 0.72f}) p.push_back(piece({len, 0.14f, 0.09f}, 0xa8acb0ff, at({0, -0.07f, z}), q));
+  }
+  kit::part(w, &parent, "Track", eng::meshes::merge(p), vertexColours(), {}, {}, false);
+}
+
+void buildTunnelMouth(eng::World& w, eng::Object& parent, float at, float height, float dir) {
+  auto m = kit::mesh("tunnel mouth", [] {
     std::vector<Piece> p;
-    const float len = 2 * halfLength;
-    p.push_back(piece({len, 0.12f, 3.4f}, 0x6e6a64ff, {0, 0.06f, 0}));  // ballast
-    for (float x = -halfLength + 0.4f; x < halfLength; x += 1.2f)
-      p.push_back(piece({0.3f, 0.12f, 2.5f}, 0x4a3828ff, {x, 0.16f, 0}));  // sleepers
-    for (float z : {-0.72f, 0.72f}) p.push_back(piece({len, 0.14f, 0.09f}, 0xa8acb0ff, {0, kRailTop - 0.07f, z}));
+    p.push_back(piece({3.0f, 7.5f, 1.6f}, 0x7a746cff, {0, 3.0f, -2.9f}));  // the two sides
+    p.push_back(piece({3.0f, 7.5f, 1.6f}, 0x7a746cff, {0, 3.0f, 2.9f}));
+    p.push_back(piece({3.0f, 2.2f, 7.4f}, 0x7a746cff, {0, 5.9f, 0}));      // the lintel
+    p.push_back(piece({0.2f, 4.8f, 4.2f}, 0x0c0c0eff, {1.45f, 2.4f, 0}));  // the dark inside
     return eng::meshes::merge(p);
   });
-  kit::part(w, &parent, "Track", m, vertexColours(), {}, {}, false);
+  kit::part(w, &parent, "TunnelMouth", m, vertexColours(), {at + dir * 1.5f, height - kRailTop - 0.5f, 0}, {0, dir > 0 ? 0.0f : 180.0f, 0});
 }
 
 Vec3 buildTrainCar(eng::World& w, eng::Object& parent, bool locomotive, int variant) {

@@ -1,5 +1,6 @@
 #include "content/gameplay/level_crossing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -37,10 +38,12 @@ float CrossingTimes::closedFor(const TrafficCrossing& c) { return CrossingTimes{
 void LevelCrossing::reflect(eng::TypeBuilder<LevelCrossing>& t) {
   t.field("period", &LevelCrossing::period);
   t.field("offset", &LevelCrossing::offset);
-  t.field("railHalf", &LevelCrossing::railHalf);
+  t.field("lineFrom", &LevelCrossing::lineFrom);
+  t.field("lineTo", &LevelCrossing::lineTo);
   t.property("closed", [](const LevelCrossing& c) { return eng::Value(c.closed()); });
   t.property("barrierDown", [](const LevelCrossing& c) { return eng::Value(c.barrierDown()); });
   t.property("trainOnLine", [](const LevelCrossing& c) { return eng::Value(c.trainOnLine()); });
+  t.property("truckOn", [](const LevelCrossing& c) { return eng::Value(c.truckOn()); });
   t.method("TrainDueIn", &LevelCrossing::TrainDueIn);
 }
 
@@ -50,7 +53,7 @@ void LevelCrossing::TrainDueIn(float seconds) { offset = wrap(period - seconds -
 
 bool LevelCrossing::trainOnLine() const {
   const float front = times.frontAt(phase());
-  return front > -railHalf && front - times.trainLength < railHalf;
+  return front > lineFrom && front - times.trainLength < lineTo;
 }
 
 void LevelCrossing::update() {
@@ -79,6 +82,14 @@ void LevelCrossing::update() {
   moveTrain(t);
 }
 
+float LevelCrossing::railHeightAt(float x) const {
+  if (rails.empty()) return 0;
+  const float at = std::fmax(0.0f, (x - lineFrom) / kRailStep);
+  const size_t i = std::min(size_t(at), rails.size() - 1);
+  if (i + 1 >= rails.size()) return rails.back();
+  return rails[i] + (rails[i + 1] - rails[i]) * (at - float(i));
+}
+
 void LevelCrossing::moveTrain(float t) {
   eng::Object* tr = train.get();
   if (!tr) return;
@@ -86,12 +97,22 @@ void LevelCrossing::moveTrain(float t) {
   if (on != trainShown_) {
     trainShown_ = on;
     tr->setActive(on);
-    if (on)
-      if (auto* rb = tr->get<eng::RigidBody>()) rb->teleport();  // it comes onto the line, it doesn't drive there
+    shownBefore_ = false;
   }
   if (!on) return;
-  eng::Vec3 p = tr->transform().localPosition();
-  tr->transform().setLocalPosition({times.frontAt(t), p.y, p.z});
+  const float front = times.frontAt(t);
+  for (size_t i = 0; i < cars.size() && i < carBehind.size() && i < carLength.size(); ++i) {
+    eng::Object* car = cars[i].get();
+    if (!car) continue;
+    const float x = front - carBehind[i], half = carLength[i] / 2;
+    const float rise = railHeightAt(x + half) - railHeightAt(x - half);
+    // It comes onto the line: a jump, not a drive that would sweep everything on the way.
+    if (!shownBefore_)
+      if (auto* rb = car->get<eng::RigidBody>()) rb->teleport();
+    car->transform().setLocalPosition({x, (railHeightAt(x + half) + railHeightAt(x - half)) / 2, 0});
+    car->transform().setLocalEulerAngles({0, 0, std::atan2(rise, carLength[i]) * eng::kRadToDeg});
+  }
+  shownBefore_ = true;
 }
 
 float LevelCrossing::stopGap(eng::Vec3 nose, eng::Vec3 dir) const {
@@ -137,25 +158,52 @@ eng::BoxCollider& addBox(eng::Object& o, eng::Vec3 size, eng::Vec3 center, bool 
   return b;
 }
 
-eng::Object& buildTrain(eng::World& w, eng::Object& root, int wagons) {
-  eng::Object& train = w.create("Train", &root);
-  train.setTag("failed");
-  train.transform().setLocalPosition({0, art::kRailTop, 0});
-  auto& rb = train.add<eng::RigidBody>();
-  rb.mass = 60000;
-  rb.setKinematic(true);
-  train.add<CrossingTrain>();
-  // Its front at the object's origin, the cars behind it along -X.
-  float x = 0;
+void buildTrain(eng::World& w, eng::Object& line, LevelCrossing& lc, int wagons) {
+  eng::Object& train = w.create("Train", &line);
+  lc.train = &train;
+  float behind = 0;
   for (int i = 0; i <= wagons; ++i) {
     eng::Object& car = w.create(i == 0 ? std::string("Locomotive") : "Wagon" + std::to_string(i), &train);
     car.setTag("failed");
     const eng::Vec3 size = art::buildTrainCar(w, car, i == 0, i);
-    car.transform().setLocalPosition({x - size.x / 2, 0, 0});
+    auto& rb = car.add<eng::RigidBody>();
+    rb.mass = 60000;
+    rb.setKinematic(true);
+    car.add<CrossingTrain>();
     addBox(car, {size.x, size.y - 0.3f, size.z}, {0, 0.3f + (size.y - 0.3f) / 2, 0}, false);
-    x -= size.x + kCoupling;
+    lc.cars.push_back(&car);
+    lc.carBehind.push_back(behind + size.x / 2);
+    lc.carLength.push_back(size.x);
+    behind += size.x + kCoupling;
   }
-  return train;
+}
+
+// Top of rail along the line, in the crossing's frame: level with the road on it, then
+// following the ground at a grade a train can climb. Where the ground rises faster the
+// line goes into a tunnel and ends. Index 0 is at `from`, every kRailStep metres.
+std::vector<float> railProfile(eng::Object& root, float railHalf, float roadTop, float& from, float& to) {
+  constexpr float kGrade = 0.12f, kCutting = 2.0f;  // steep for a railway, but this is a light one
+  const float step = LevelCrossing::kRailStep;
+  auto side = [&](float dir) {
+    std::vector<float> ys{roadTop};
+    float y = roadTop;
+    for (float x = step; x <= railHalf; x += step) {
+      if (x > CrossingTimes::kRoadHalf + 2) {
+        const eng::Vec3 p = root.transform().transformPoint({dir * x, 0, 0});
+        const float want = terrainHeight(p.x, p.z) - root.transform().position().y + art::kRailTop;
+        if (want - y > kCutting + kGrade * step) break;
+        y += std::clamp(want - y, -kGrade * step, kGrade * step);
+      }
+      ys.push_back(y);
+    }
+    return ys;
+  };
+  std::vector<float> back = side(-1), ahead = side(1);
+  from = -step * float(back.size() - 1);
+  to = step * float(ahead.size() - 1);
+  std::vector<float> out(back.rbegin(), back.rend());
+  out.insert(out.end(), ahead.begin() + 1, ahead.end());
+  return out;
 }
 
 }  // namespace
@@ -167,16 +215,16 @@ void buildLevelCrossing(eng::World& w, eng::Object& parent, const TrafficCrossin
   auto& lc = root.add<LevelCrossing>();
   lc.period = c.period;
   lc.offset = c.offset;
-  lc.railHalf = c.railHalf;
   lc.times = CrossingTimes{c.speed, CrossingTimes::lengthOf(c.wagons)};
   // The crossing itself, barrier to barrier: the barriers wait while the truck is on it.
   addBox(root, {kRoadWidth + 2, 6, 2 * lc.barrierGap + 2}, {0, 3, 0}, true);
-
   // Rails flush with the road, so the truck rolls over them.
   eng::Object& line = w.create("Railway", &root);
-  line.transform().setLocalPosition({0, 0.04f - art::kRailTop, 0});
-  art::buildTrack(w, line, c.railHalf);
-  lc.train = &buildTrain(w, line, c.wagons);
+  lc.rails = railProfile(root, c.railHalf, 0.04f, lc.lineFrom, lc.lineTo);
+  art::buildTrack(w, line, lc.lineFrom, LevelCrossing::kRailStep, lc.rails);
+  if (lc.lineFrom > -c.railHalf + LevelCrossing::kRailStep) art::buildTunnelMouth(w, line, lc.lineFrom, lc.rails.front(), -1);
+  if (lc.lineTo < c.railHalf - LevelCrossing::kRailStep) art::buildTunnelMouth(w, line, lc.lineTo, lc.rails.back(), 1);
+  buildTrain(w, line, lc, c.wagons);
 
   const auto steel = colourMaterial("barrier post", 0x505458ff);
   // One approach from each end of the road; on each, the sign and the barrier stand on the

@@ -43,11 +43,17 @@ class LevelCrossing : public eng::Component {
  public:
   float period = 75;     // seconds from one train to the next
   float offset = 0;      // seconds into the timetable at the level's start
-  float railHalf = 100;  // metres of line either side of the road
+  float lineFrom = -100;  // where the line comes out of the hills, metres along it
+  float lineTo = 100;     // and goes in again
   float barrierGap = 7;  // the barriers stand this far either side of the line
   CrossingTimes times;
 
-  eng::ObjectRef train;
+  eng::ObjectRef train;                    // holds the cars
+  std::vector<eng::ObjectRef> cars;        // kinematic, each on the rails by itself
+  std::vector<float> carBehind;            // each car's middle, metres behind the front
+  std::vector<float> carLength;
+  std::vector<float> rails;                // top of rail every kRailStep metres from lineFrom
+  static constexpr float kRailStep = 2;
   std::vector<eng::ObjectRef> barriers;    // pivots; the arm's collider is on its child 1
   std::vector<float> barrierYaw;           // each pivot's yaw: its arm reaches along its +X
   std::vector<eng::ObjectRef> lamps;       // lit lamps, A and B of each sign in turn
@@ -61,7 +67,9 @@ class LevelCrossing : public eng::Component {
   // The lamps are on: the next train is coming or passing.
   bool closed() const { return phase() < times.openAt(); }
   float barrierDown() const { return down_; }  // 0 up .. 1 down
+  bool truckOn() const { return contacts_ > 0; }  // the player's truck is between the barriers
   bool trainOnLine() const;
+  float railHeightAt(float x) const;  // top of rail, in the crossing's frame
   // Metres from `nose` to the barrier ahead along `dir`, while closed and `nose` is on
   // the road short of it; infinity otherwise.
   float stopGap(eng::Vec3 nose, eng::Vec3 dir) const;
@@ -77,6 +85,7 @@ class LevelCrossing : public eng::Component {
   eng::ObjectRef truck_;
   bool holding_ = true;  // stop lines as built: in place
   bool trainShown_ = true;
+  bool shownBefore_ = false;  // the cars have been placed since the train came on
 };
 
 // The train: a truck it runs into is lost.

@@ -253,7 +253,7 @@ def stop_line(lane, centre, reach):
 
 # Level crossings: a railway across a straight stretch of a two-lane road the loaded truck
 # drives, far from junctions, mission volumes and water, with a line that meets no other road.
-CROSSING_LEVELS = {11, 14, 29}
+CROSSING_LEVELS = {13, 14, 29}
 RAIL_HALF = 100.0        # the line runs this far either side of the road
 CROSSING_CLEAR = 35.0    # from junctions and mission volumes
 CROSSING_STRAIGHT = 25.0 # the road is straight this far either side
