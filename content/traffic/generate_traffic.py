@@ -258,6 +258,11 @@ RAIL_HALF = 100.0        # the line runs this far either side of the road
 CROSSING_CLEAR = 35.0    # from junctions and mission volumes
 CROSSING_STRAIGHT = 25.0 # the road is straight this far either side
 TRAIN_PERIOD = 75.0     # seconds between trains
+CROSSING_LANE_CLEAR = 14.0  # no lane starts or ends this near a crossing's middle
+# Out of a junction the truck takes a while to settle on its line on winter grip: within
+# this reach of a junction it drives there, vehicles keep this much more clear.
+SETTLE_REACH = 40.0
+SETTLE_MARGIN = 0.4
 TRAIN_WAGONS = 4
 TRAIN_SPEED = 16.0      # m/s
 
@@ -316,6 +321,24 @@ def crossing_site(level, network, junctions, route):
             "period": TRAIN_PERIOD, "wagons": TRAIN_WAGONS, "speed": TRAIN_SPEED}
 
 
+def clear_path(path, width, route, crossings, turns):
+    """A vehicle's path without its ends where they come near the truck's line (where the
+    route cuts a corner into the lane, or where the truck comes out of a junction and has
+    not settled on the line yet) or lie on a level crossing: a vehicle there would meet
+    the truck, or come again in the train's way."""
+    def bad(p):
+        settling = any(flat(p, j) < SETTLE_REACH for j in turns)
+        need = TRUCK_CLEAR + (SETTLE_MARGIN if settling else -0.3) + width / 2
+        return distance_to_line(p, route) < need or any(flat(p, c) < CROSSING_LANE_CLEAR for c in crossings)
+
+    a, b = 0, len(path)
+    while a < b and bad(path[a]):
+        a += 1
+    while b > a and bad(path[b - 1]):
+        b -= 1
+    return path[a:b] if b - a >= 2 else path
+
+
 def level_traffic(level_no, level, network, junctions):
     if level_no in NO_TRAFFIC:
         return None
@@ -329,6 +352,11 @@ def level_traffic(level_no, level, network, junctions):
         return [l for l in out if level_no <= 15 or l.bend >= WINTER_BEND]
 
     lanes = lanes_on(roads)
+    crossings = []
+    if level_no in CROSSING_LEVELS:
+        site = crossing_site(level, network, junctions, route)
+        if site:
+            crossings.append(site)
     crossed = crossed_junctions(junctions, route)
     count = vehicle_count(level_no)
     busy = []
@@ -339,11 +367,6 @@ def level_traffic(level_no, level, network, junctions):
                              if n in (r["from"], r["to"]) and i not in roads and two_lane(r)])
         busy = max((side_lanes(n) for n in sorted(crossed)), key=len)[:BUSY_VEHICLES]
         count += BUSY_VEHICLES
-    crossings = []
-    if level_no in CROSSING_LEVELS:
-        site = crossing_site(level, network, junctions, route)
-        if site:
-            crossings.append(site)
     if not lanes and not busy and not crossings:
         return None
     for l in busy:
@@ -363,7 +386,8 @@ def level_traffic(level_no, level, network, junctions):
             kind = next(k for k in (kinds[(level_no + n + j) % len(kinds)] for j in range(len(kinds)))
                         if lane_offset(k, lane.width) is not None)
             n += 1
-            path = offset_line(lane.points, lane_offset(kind, lane.width))
+            path = clear_path(offset_line(lane.points, lane_offset(kind, lane.width)), WIDTH[kind], route,
+                              [tuple(c["position"]) for c in crossings], [junctions[j] for j in crossed] if level_no > 15 else [])
             at, towards = along(path, stations(path)[-1] * (v + 0.3) / lane.vehicles)
             vehicles.append({"kind": kind, "path": [rounded(p) for p in path], "start": rounded(at),
                              "towards": towards, "speed": SPEED[kind], "loop": False, "restart": True})

@@ -1,5 +1,6 @@
 #include "game/missions/TruckHazardWatch.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/world.h"
@@ -22,8 +23,9 @@ bool TruckHazardWatch::loaded() const {
 }
 
 void TruckHazardWatch::update() {
-  if (lost_) return;
   auto* rb = object().get<eng::RigidBody>();
+  velocity_ = rb ? rb->velocity() : eng::Vec3{};
+  if (lost_) return;
   if (rb && rb->isKinematic()) return;  // held at a yard or frozen behind a panel
   eng::Vec3 p = object().transform().position();
   if (std::fabs(p.x) > playRadius || std::fabs(p.z) > playRadius || p.y < lowestHeight) {
@@ -34,10 +36,15 @@ void TruckHazardWatch::update() {
   if (upsetFor_ >= upsetSeconds) lose("upset");
 }
 
+float TruckHazardWatch::impactSpeed(const eng::Collision& c, eng::Vec3 otherVelocity) const {
+  const eng::Vec3 n = c.normal.lengthSq() > 1e-8f ? c.normal.normalized() : eng::Vec3{};
+  return std::max(c.relativeSpeed, std::fabs(dot(velocity_ - otherVelocity, n)));
+}
+
 void TruckHazardWatch::onCollisionEnter(eng::Collision& c) {
   if (!c.other || !loaded()) return;
   if (c.other->compareTag("failed")) lose("failed");
-  else if (c.relativeSpeed > roughImpact) lose("load shaken off");
+  else if (impactSpeed(c, c.rigidbody ? c.rigidbody->velocity() : eng::Vec3{}) > roughImpact) lose("load shaken off");
 }
 
 void TruckHazardWatch::onTriggerEnter(eng::Collider& other) {

@@ -22,10 +22,16 @@ class TruckHazardWatch : public eng::Component {
   void FailedLevel();
   bool loaded() const;  // a cargo model on the bed is showing
   bool lost() const { return lost_; }
+  // How hard a contact hit the truck: the closing speed along the contact's normal, from
+  // the truck's velocity before the step that brought them together. The contact's own
+  // figure is taken after the solver has stopped the truck, so against something that
+  // does not give (a wall, a car that stopped for the truck) a hard hit reads as a touch.
+  float impactSpeed(const eng::Collision& c, eng::Vec3 otherVelocity) const;
   // Runs the cargo-loss failure (once): for what it notices, and what runs into it.
   void lose(const std::string& why);
 
  private:
   float upsetFor_ = 0;
+  eng::Vec3 velocity_{};  // as the last frame left it
   bool lost_ = false;
 };

@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_world.h"
+#include "game/missions/TruckHazardWatch.h"
 #include "game/missions/TruckLoadScript.h"
 #include "platform/waypoints/path_follower.h"
 
@@ -117,9 +118,13 @@ void Traffic::moveOnFrom(eng::Object& stopper) {
 }
 
 void Traffic::onCollisionEnter(eng::Collision& c) {
-  if (!c.rigidbody || !(c.relativeSpeed >= kHardHit)) return;
+  if (!c.rigidbody) return;
   eng::Object& truck = c.rigidbody->object();
   if (!truck.compareTag("Player")) return;
+  const auto* own = object().get<eng::RigidBody>();
+  const auto* watch = truck.get<TruckHazardWatch>();
+  const float speed = watch ? watch->impactSpeed(c, own ? own->velocity() : eng::Vec3{}) : c.relativeSpeed;
+  if (!(speed >= kHardHit)) return;
   // The load is what shows in the truck's cargo holder (its first child).
   eng::Object* holder = truck.child(0);
   if (!holder) return;
