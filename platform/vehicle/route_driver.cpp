@@ -111,7 +111,8 @@ platform::VehicleControls RouteDriver::controlsFor(eng::Vec3 position, eng::Vec3
   if (stopGap_ < 1e8f) {
     if (!stopSeen_) {  // decided once, when it comes into sight
       stopSeen_ = true;
-      stopThrough_ = stopGap_ - kStopShort < speed * speed / (2 * kFirmBraking * tuning_.braking);
+      // Short of the barrier itself, braking firmly; a truck that is crawling always can.
+      stopThrough_ = speed * speed / (2 * kFirmBraking * tuning_.braking) > stopGap_ - 1;
     }
     if (!stopThrough_) want = std::min(want, std::sqrt(2 * tuning_.braking * std::max(0.0f, stopGap_ - kStopShort)));
   } else {
