@@ -90,29 +90,24 @@ float LevelCrossing::railHeightAt(float x) const {
   return rails[i] + (rails[i + 1] - rails[i]) * (at - float(i));
 }
 
+// Each car shows only on the line: out of a tunnel, or from the line's end.
 void LevelCrossing::moveTrain(float t) {
-  eng::Object* tr = train.get();
-  if (!tr) return;
-  const bool on = trainOnLine();
-  if (on != trainShown_) {
-    trainShown_ = on;
-    tr->setActive(on);
-    shownBefore_ = false;
-  }
-  if (!on) return;
   const float front = times.frontAt(t);
   for (size_t i = 0; i < cars.size() && i < carBehind.size() && i < carLength.size(); ++i) {
     eng::Object* car = cars[i].get();
     if (!car) continue;
     const float x = front - carBehind[i], half = carLength[i] / 2;
+    const bool on = x + half > lineFrom && x - half < lineTo;
+    if (car->activeSelf() != on) {
+      car->setActive(on);
+      // It comes onto the line: a jump, not a drive that would sweep everything on the way.
+      if (auto* rb = on ? car->get<eng::RigidBody>() : nullptr) rb->teleport();
+    }
+    if (!on) continue;
     const float rise = railHeightAt(x + half) - railHeightAt(x - half);
-    // It comes onto the line: a jump, not a drive that would sweep everything on the way.
-    if (!shownBefore_)
-      if (auto* rb = car->get<eng::RigidBody>()) rb->teleport();
     car->transform().setLocalPosition({x, (railHeightAt(x + half) + railHeightAt(x - half)) / 2, 0});
     car->transform().setLocalEulerAngles({0, 0, std::atan2(rise, carLength[i]) * eng::kRadToDeg});
   }
-  shownBefore_ = true;
 }
 
 float LevelCrossing::stopGap(eng::Vec3 nose, eng::Vec3 dir) const {

@@ -84,8 +84,6 @@ class LevelCrossing : public eng::Component {
   int contacts_ = 0;  // the truck's colliders on the crossing
   eng::ObjectRef truck_;
   bool holding_ = true;  // stop lines as built: in place
-  bool trainShown_ = true;
-  bool shownBefore_ = false;  // the cars have been placed since the train came on
 };
 
 // The train: a truck it runs into is lost.
