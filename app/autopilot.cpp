@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "content/gameplay/level_crossing.h"
 #include "content/gameplay/level_route.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
@@ -78,6 +79,16 @@ float trafficGap(eng::World& world, eng::Object& truck, eng::Vec3 dir, float ran
   return gap;
 }
 
+float crossingGap(eng::World& world, eng::Object& truck, eng::Vec3 dir, float range) {
+  float gap = std::numeric_limits<float>::infinity();
+  eng::Transform& t = truck.transform();
+  const auto* body = truck.get<eng::BoxCollider>();
+  const eng::Vec3 nose = t.position() + t.forward() * (body ? body->size.z / 2 : 4.0f);
+  for (eng::Component* c : world.componentsOfType(eng::typeOf<content::LevelCrossing>()))
+    if (c->isActiveAndEnabled()) gap = std::min(gap, static_cast<content::LevelCrossing*>(c)->stopGap(nose, dir));
+  return gap <= range ? gap : std::numeric_limits<float>::infinity();
+}
+
 int trafficCount(eng::World& world) { return int(world.findAllWithTag("trafic").size()); }
 
 bool driveOneFrame(eng::World& world, Autopilot& pilot) {
@@ -90,7 +101,9 @@ bool driveOneFrame(eng::World& world, Autopilot& pilot) {
   float speed = dot(v, t.forward());
   // Far enough to stop from this speed, and a little more.
   float range = 10 + speed * speed / 4;
-  pilot.seeAhead(trafficGap(world, *truck, pilot.lookDirection(t.position()), range), world.time().deltaTime);
+  const eng::Vec3 look = pilot.lookDirection(t.position());
+  pilot.seeAhead(trafficGap(world, *truck, look, range), world.time().deltaTime);
+  pilot.seeStop(crossingGap(world, *truck, look, range));
   tc->setControls(pilot.controlsFor(t.position(), t.forward(), t.right(), speed));
   return true;
 }

@@ -20,6 +20,9 @@ std::vector<eng::Vec3> currentRoute(eng::World& world);
 // How far ahead of the truck (along `dir` from its nose, over its width) the nearest
 // traffic vehicle is, within `range` metres; infinity when none.
 float trafficGap(eng::World& world, eng::Object& truck, eng::Vec3 dir, float range);
+// How far ahead of the truck's nose the barrier of a closing level crossing is, within
+// `range` metres along `dir`; infinity when none.
+float crossingGap(eng::World& world, eng::Object& truck, eng::Vec3 dir, float range);
 // Traffic vehicles (tagged "trafic") active in the scene.
 int trafficCount(eng::World& world);
 // One frame of driving: writes the controls of the player's truck. False when there is

@@ -2,6 +2,7 @@
 #include "content/game_setup.h"
 #include "content/text_files.h"
 #include "content/gameplay/gameplay_scene.h"
+#include "content/gameplay/level_crossing.h"
 #include "content/gameplay/level_route.h"
 #include "engine/core/world.h"
 #include "game/missions/CargoWeight.h"
@@ -48,6 +49,8 @@ void installGameplay(eng::World& world, const Settings& settings) {
   (void)eng::typeOf<LevelRoute>();
   (void)eng::typeOf<Traffic>();
   (void)eng::typeOf<JunctionGuard>();
+  (void)eng::typeOf<LevelCrossing>();
+  (void)eng::typeOf<CrossingTrain>();
   (void)eng::typeOf<ToDetect>();
   (void)eng::typeOf<StopZAxisRotation>();
   (void)eng::typeOf<TyreRotation>();

@@ -2,12 +2,13 @@
 // Traffic on the root, a front sensor (stops for anything tagged "collider", the player's
 // truck above all), a tail volume with ToDetect (the vehicle behind stops there) and
 // TyreRotation on every wheel. Junction guards and straightening volumes come from the
-// same file.
+// same file, and the level crossings.
 #include "content/gameplay/gameplay_traffic.h"
 
 #include <string>
 
 #include "content/art/traffic_art.h"
+#include "content/gameplay/level_crossing.h"
 #include "content/gameplay/traffic_data.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
@@ -68,7 +69,7 @@ void buildLevelTraffic(eng::World& w, eng::Object& level, int number) {
   const TrafficFile& f = files[size_t(number - 1)];
   for (const std::string& e : f.errors) w.log().write("Traffic data: " + e);
   const LevelTraffic& t = f.traffic;
-  if (t.vehicles.empty() && t.junctions.empty() && t.straighteners.empty()) return;
+  if (t.vehicles.empty() && t.junctions.empty() && t.straighteners.empty() && t.crossings.empty()) return;
   eng::Object& root = w.create("Traffic", &level);
   int n = 0;
   for (const TrafficVehicle& v : t.vehicles) buildVehicle(w, root, v, n++);
@@ -95,6 +96,8 @@ void buildLevelTraffic(eng::World& w, eng::Object& level, int number) {
     box(o, b.size, {0, b.size.y / 2, 0}, true);
     o.add<StopZAxisRotation>();
   }
+  n = 0;
+  for (const TrafficCrossing& c : t.crossings) buildLevelCrossing(w, root, c, n++);
 }
 
 void addTrafficBumper(eng::World& w, eng::Object& truck, eng::Vec3 size, eng::Vec3 center) {

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/gameplay/level_crossing.h"
 #include "content/gameplay/level_data.h"
 
 namespace content {
@@ -92,6 +93,26 @@ TrafficVehicle readVehicle(Entry& e, const json& v, const std::string& key) {
   return t;
 }
 
+TrafficCrossing readCrossing(Entry& e, const json& v, const std::string& key) {
+  TrafficCrossing c;
+  if (!v.is_object()) {
+    e.fail(key, "is not an object");
+    return c;
+  }
+  if (const json* p = e.get(v, "position", key, true)) c.position = e.point(*p, key + ".position");
+  c.yaw = e.number(v, "yaw", key, c.yaw, false);
+  c.railHalf = e.number(v, "railHalf", key, c.railHalf, true);
+  c.period = e.number(v, "period", key, c.period, true);
+  c.offset = e.number(v, "offset", key, c.offset, false);
+  c.speed = e.number(v, "speed", key, c.speed, true);
+  const float wagons = e.number(v, "wagons", key, float(c.wagons), false);
+  if (!(wagons >= 0 && wagons <= 12 && wagons == std::floor(wagons))) e.fail(key + ".wagons", "is not a whole number from 0 to 12");
+  else c.wagons = int(wagons);
+  // The train must be through and the barriers up again before the next one is due.
+  if (!e.bad && c.period < CrossingTimes::closedFor(c)) e.fail(key + ".period", "is shorter than the barriers stay down");
+  return c;
+}
+
 template <class T, class Read>
 void readList(const json& doc, const char* name, const std::string& file, std::vector<std::string>& errors,
               std::vector<T>& out, Read read) {
@@ -136,6 +157,7 @@ TrafficFile parseTraffic(std::string_view text, const std::string& fileName) {
   });
   readList(doc, "straighteners", fileName, f.errors, t.straighteners,
            [](Entry& e, const json& v, const std::string& key) { return e.box(v, key); });
+  readList(doc, "crossings", fileName, f.errors, t.crossings, readCrossing);
   return f;
 }
 

@@ -5,6 +5,8 @@
 //   junctions:     a zone that senses the player's truck and the stop lines (ToDetect
 //                  volumes) that hold traffic while the truck is inside it
 //   straighteners: StopZAxisRotation volumes (their yaw is the way traffic passes them)
+//   crossings:     level crossings: where the road meets the railway (position, the road's
+//                  yaw), how far the line runs either side, the train's period, wagons, speed
 #pragma once
 
 #include <filesystem>
@@ -37,10 +39,21 @@ struct TrafficJunction {
   std::vector<TrafficBox> stops;
 };
 
+struct TrafficCrossing {
+  eng::Vec3 position;     // on the road's centre line
+  float yaw = 0;          // the way the road runs; the railway crosses it square
+  float railHalf = 100;   // metres of line either side of the road
+  float period = 75;      // seconds from one train to the next
+  float offset = 0;       // seconds into the timetable when the level starts
+  int wagons = 4;
+  float speed = 16;       // m/s
+};
+
 struct LevelTraffic {
   std::vector<TrafficVehicle> vehicles;
   std::vector<TrafficJunction> junctions;
   std::vector<TrafficBox> straighteners;
+  std::vector<TrafficCrossing> crossings;
 };
 
 struct TrafficFile {

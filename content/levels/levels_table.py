@@ -46,6 +46,11 @@ def main():
     runs = proved(sys.argv[1]) if len(sys.argv) > 1 else {}
     net = json.load(open(os.path.join(HERE, "road_network.json")))
     total = sum(route_length([[p[0], p[1], p[2]] for p in r["points"]]) for r in net["roads"])
+    crossings = []
+    for n in range(1, 31):
+        path = os.path.join(HERE, "..", "traffic", "level_%02d.json" % n)
+        if os.path.exists(path) and json.load(open(path)).get("crossings"):
+            crossings.append(str(n))
     rows = []
     for n in range(1, 31):
         d = json.load(open(os.path.join(HERE, "level_%02d.json" % n)))
@@ -68,6 +73,8 @@ water). Within each group of five the share of the countdown rises.
 Traffic (`content/traffic/generate_traffic.py`, run after the level files) drives both lanes
 of the two-lane roads of each route, more vehicles as a group of five gets harder, with a
 busy junction from the fourth level of each later group on; the times below are with it.
+Levels %s have a level crossing on the way from loading to delivery: a train comes every
+75 s, and the autopilot waits at the barrier like everyone else.
 
 | Level | Cargo | Loading yard | Delivery yard | Route (m) | Climb (m) | Hazards on route | Traffic | Autopilot (s) | Share of countdown (%%) |
 |---|---|---|---|---|---|---|---|---|---|
@@ -81,7 +88,8 @@ traffic lanes cyan.
 ![Level 12](levels/level_12.png)
 ![Level 25](levels/level_25.png)
 """ % (total / 1000, len(net["roads"]), len(net["yards"]), len(net["hazards"]), len(net["ravines"]),
-       grip("kSnowGrip"), grip("kIcyDeckGrip"), grip("kLakeIceGrip"), "\n".join(rows))
+       grip("kSnowGrip"), grip("kIcyDeckGrip"), grip("kLakeIceGrip"),
+       ", ".join(crossings[:-1]) + " and " + crossings[-1] if len(crossings) > 1 else "".join(crossings) or "none", "\n".join(rows))
     with open(os.path.join(ROOT, "docs", "levels.md"), "w") as f:
         f.write(text)
 

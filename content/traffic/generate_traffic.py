@@ -16,7 +16,9 @@ generate_levels.py. For every level it:
     truck and a stop line (ToDetect) on every lane ending there, out of the truck's sight;
   - from the fourth level of each group of five on (after the first group), makes one
     junction the route crosses busy with traffic on the roads that meet there;
-  - puts a straightening volume in the middle of every lane.
+  - puts a straightening volume in the middle of every lane;
+  - in a few of the harder levels lays a railway across a straight stretch of the route
+    between loading and delivery: a level crossing with barriers and a train on a timetable.
 More vehicles as the levels of each group of five get harder; summer has cars, vans,
 tractors and buses, winter snowploughs and slow lorries among the cars and vans.
 """
@@ -249,6 +251,94 @@ def stop_line(lane, centre, reach):
     return box(add(at, mul(right_of(d), 3.0)), (3.0, 3.0, 2.0), yaw_of(d))
 
 
+# Level crossings: a railway across a straight stretch of a two-lane road the loaded truck
+# drives, far from junctions, mission volumes and water, with a line that meets no other road.
+CROSSING_LEVELS = {13, 14, 29}
+RAIL_HALF = 100.0        # the line runs this far either side of the road
+CROSSING_CLEAR = 35.0    # from junctions and mission volumes
+CROSSING_STRAIGHT = 25.0 # the road is straight this far either side
+TRAIN_PERIOD = 75.0     # seconds between trains
+CROSSING_LANE_CLEAR = 14.0  # no lane starts or ends this near a crossing's middle
+# Out of a junction the truck takes a while to settle on its line on winter grip: within
+# this reach of a junction it drives there, vehicles keep this much more clear.
+SETTLE_REACH = 40.0
+SETTLE_MARGIN = 0.4
+TRAIN_WAGONS = 4
+TRAIN_SPEED = 16.0      # m/s
+
+
+def route_heading(route, s, at):
+    a, _ = along(route, max(0.0, at - 2.0))
+    b, _ = along(route, min(s[-1], at + 2.0))
+    return unit(sub(b, a))
+
+
+def crossing_site(level, network, junctions, route):
+    s = stations(route)
+
+    def station_of(p):
+        return s[min(range(len(route)), key=lambda i: flat(route[i], p))]
+
+    loaded, delivered = station_of(level["loading"]["position"]), station_of(level["delivery"]["position"])
+    avoid = [tuple(p) for p in mission_points(level)] + list(junctions.values())
+    avoid += [tuple(y["position"]) for y in network["yards"]] + [tuple(h["position"]) for h in network["hazards"]]
+    roads = [r for r in network["roads"] if two_lane(r) and r["kind"] in ("asphalt", "street")]
+    middle = (loaded + delivered) / 2
+    best = None
+    at = loaded + 60.0
+    while at < delivered - 60.0:
+        p, _ = along(route, at)
+        at += 5.0
+        road = next((r for r in roads if distance_to_line(p, r["points"]) < 1.0), None)
+        if road is None or any(flat(p, q) < CROSSING_CLEAR for q in avoid):
+            continue
+        d = route_heading(route, s, at - 5.0)
+        if any(abs(math.degrees(math.asin(max(-1.0, min(1.0, d[0] * e[2] - d[2] * e[0]))))) > 4.0
+               for e in (route_heading(route, s, at - 5.0 + k) for k in (-CROSSING_STRAIGHT, CROSSING_STRAIGHT))):
+            continue
+        side = right_of(d)
+        ok = True
+        for k in range(-int(RAIL_HALF), int(RAIL_HALF) + 1, 4):
+            q = add(p, mul(side, float(k)))
+            if abs(k) > 12 and any(distance_to_line(q, r["points"]) < r["width"] / 2 + 8.0 for r in network["roads"]):
+                ok = False
+            elif (any(distance_to_line(q, [(a[0], 0, a[1]) for a in w["points"]]) < w["width"] / 2 + 10.0 for w in network["water"] if "points" in w)
+                     or any(flat(q, (w["centre"][0], 0, w["centre"][1])) < w["radius"] + 10.0 for w in network["water"] if "centre" in w)):
+                ok = False
+            elif any(distance_to_line(q, [(a[0], 0, a[1]), (b[0], 0, b[1])]) < r["width"] / 2 + 8.0
+                     for r in network["ravines"] for a, b in zip(r["points"], r["points"][1:])):
+                ok = False
+            elif any(flat(q, y["position"]) < 45.0 for y in network["yards"]):
+                ok = False
+            if not ok:
+                break
+        if ok and (best is None or abs(at - middle) < abs(best[0] - middle)):
+            best = (at - 5.0, p, d)
+    if best is None:
+        return None
+    _, p, d = best
+    return {"position": rounded(p), "yaw": round(yaw_of(d), 1), "railHalf": RAIL_HALF,
+            "period": TRAIN_PERIOD, "wagons": TRAIN_WAGONS, "speed": TRAIN_SPEED}
+
+
+def clear_path(path, width, route, crossings, turns):
+    """A vehicle's path without its ends where they come near the truck's line (where the
+    route cuts a corner into the lane, or where the truck comes out of a junction and has
+    not settled on the line yet) or lie on a level crossing: a vehicle there would meet
+    the truck, or come again in the train's way."""
+    def bad(p):
+        settling = any(flat(p, j) < SETTLE_REACH for j in turns)
+        need = TRUCK_CLEAR + (SETTLE_MARGIN if settling else -0.3) + width / 2
+        return distance_to_line(p, route) < need or any(flat(p, c) < CROSSING_LANE_CLEAR for c in crossings)
+
+    a, b = 0, len(path)
+    while a < b and bad(path[a]):
+        a += 1
+    while b > a and bad(path[b - 1]):
+        b -= 1
+    return path[a:b] if b - a >= 2 else path
+
+
 def level_traffic(level_no, level, network, junctions):
     if level_no in NO_TRAFFIC:
         return None
@@ -262,6 +352,11 @@ def level_traffic(level_no, level, network, junctions):
         return [l for l in out if level_no <= 15 or l.bend >= WINTER_BEND]
 
     lanes = lanes_on(roads)
+    crossings = []
+    if level_no in CROSSING_LEVELS:
+        site = crossing_site(level, network, junctions, route)
+        if site:
+            crossings.append(site)
     crossed = crossed_junctions(junctions, route)
     count = vehicle_count(level_no)
     busy = []
@@ -272,7 +367,7 @@ def level_traffic(level_no, level, network, junctions):
                              if n in (r["from"], r["to"]) and i not in roads and two_lane(r)])
         busy = max((side_lanes(n) for n in sorted(crossed)), key=len)[:BUSY_VEHICLES]
         count += BUSY_VEHICLES
-    if not lanes and not busy:
+    if not lanes and not busy and not crossings:
         return None
     for l in busy:
         l.vehicles += 1
@@ -291,7 +386,8 @@ def level_traffic(level_no, level, network, junctions):
             kind = next(k for k in (kinds[(level_no + n + j) % len(kinds)] for j in range(len(kinds)))
                         if lane_offset(k, lane.width) is not None)
             n += 1
-            path = offset_line(lane.points, lane_offset(kind, lane.width))
+            path = clear_path(offset_line(lane.points, lane_offset(kind, lane.width)), WIDTH[kind], route,
+                              [tuple(c["position"]) for c in crossings], [junctions[j] for j in crossed] if level_no > 15 else [])
             at, towards = along(path, stations(path)[-1] * (v + 0.3) / lane.vehicles)
             vehicles.append({"kind": kind, "path": [rounded(p) for p in path], "start": rounded(at),
                              "towards": towards, "speed": SPEED[kind], "loop": False, "restart": True})
@@ -307,7 +403,10 @@ def level_traffic(level_no, level, network, junctions):
         if stops:
             size = 2 * JUNCTION_REACH
             guards.append({"zone": box(centre, (size, 6.0, size), 0.0), "stops": stops})
-    return {"vehicles": vehicles, "junctions": guards, "straighteners": straighteners}
+    out = {"vehicles": vehicles, "junctions": guards, "straighteners": straighteners}
+    if crossings:
+        out["crossings"] = crossings
+    return out
 
 
 def main():

@@ -22,10 +22,11 @@ class TruckHazardWatch : public eng::Component {
   void FailedLevel();
   bool loaded() const;  // a cargo model on the bed is showing
   bool lost() const { return lost_; }
+  // Runs the cargo-loss failure (once): for what it notices, and what runs into it.
+  // `why` goes to the log, `shown` (a word-table key) to the failed panel.
+  void lose(const std::string& why, const char* shown = "failed.load_on_rocks");
 
  private:
-  // `why` goes to the log, `shown` to the failed panel.
-  void lose(const std::string& why, const char* shown);  // shown: the failed panel's word-table key
   std::string shown_;
   float upsetFor_ = 0;
   bool lost_ = false;

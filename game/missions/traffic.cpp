@@ -118,9 +118,12 @@ void Traffic::moveOnFrom(eng::Object& stopper) {
 }
 
 void Traffic::onCollisionEnter(eng::Collision& c) {
-  if (!c.rigidbody || !(c.relativeSpeed >= kHardHit)) return;
+  if (!c.rigidbody) return;
   eng::Object& truck = c.rigidbody->object();
   if (!truck.compareTag("Player")) return;
+  // Judged by the closing speed going into the contact: the solver has already stopped the
+  // truck by the time the contact's own speed is read.
+  if (!(c.impactSpeed >= kHardHit)) return;
   // The load is what shows in the truck's cargo holder (its first child).
   eng::Object* holder = truck.child(0);
   if (!holder) return;
@@ -222,12 +225,14 @@ void JunctionGuard::reflect(eng::TypeBuilder<JunctionGuard>& t) {
 
 void JunctionGuard::start() { setHolding(false); }
 
-void JunctionGuard::setHolding(bool hold) {
-  if (hold == holding_) return;
-  holding_ = hold;
-  for (auto& r : stopLines)
+void holdStopLines(std::vector<eng::ObjectRef>& lines, bool& holding, bool hold, float liftHeight) {
+  if (hold == holding) return;
+  holding = hold;
+  for (auto& r : lines)
     if (eng::Object* o = r.get()) o->transform().setLocalPosition(o->transform().localPosition() + eng::Vec3{0, hold ? -liftHeight : liftHeight, 0});
 }
+
+void JunctionGuard::setHolding(bool hold) { holdStopLines(stopLines, holding_, hold, liftHeight); }
 
 // A truck that is destroyed or rebuilt elsewhere while inside never reports leaving.
 void JunctionGuard::update() {

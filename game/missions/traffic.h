@@ -62,6 +62,11 @@ class TyreRotation : public eng::Component {
 // children.
 void setWheelsSpinning(eng::Object& vehicle, bool spinning);
 
+// Puts stop lines (ToDetect volumes) in place, or lifts them `liftHeight` metres away:
+// lifting ends their contacts, so the vehicles they held drive on. `holding` is where they
+// are; nothing moves unless `hold` differs from it.
+void holdStopLines(std::vector<eng::ObjectRef>& lines, bool& holding, bool hold, float liftHeight);
+
 // A junction, crossing or narrow place that holds traffic while the player's truck is in
 // it: its own trigger volume senses the truck, and its stop lines (ToDetect volumes on the
 // approaches) are put in place then. Lifting a stop line away (instead of hiding it) ends

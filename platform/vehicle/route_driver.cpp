@@ -16,6 +16,7 @@ eng::Vec3 flat(eng::Vec3 v) { return {v.x, 0, v.z}; }
 
 constexpr float kStopShort = 4;     // metres kept to a vehicle in the way
 constexpr float kPatience = 4;      // seconds held before backing off
+constexpr float kFirmBraking = 2;   // times the planned braking it will brake for a stop line
 constexpr float kBackOffTime = 2.5f;  // reversing, then as long again standing, to let it go
 
 }  // namespace
@@ -107,6 +108,16 @@ platform::VehicleControls RouteDriver::controlsFor(eng::Vec3 position, eng::Vec3
   float want = targetSpeedAt(progress_, speed);
   // Traffic in the way: slow enough to stop a few metres short of it.
   if (gap_ < 1e8f) want = std::min(want, std::sqrt(2 * tuning_.braking * std::max(0.0f, gap_ - kStopShort)));
+  if (stopGap_ < 1e8f) {
+    if (!stopSeen_) {  // decided once, when it comes into sight
+      stopSeen_ = true;
+      // Short of the barrier itself, braking firmly; a truck that is crawling always can.
+      stopThrough_ = speed * speed / (2 * kFirmBraking * tuning_.braking) > stopGap_ - 1;
+    }
+    if (!stopThrough_) want = std::min(want, std::sqrt(2 * tuning_.braking * std::max(0.0f, stopGap_ - kStopShort)));
+  } else {
+    stopSeen_ = false;
+  }
   float error = want - speed;
   if (error >= 0) {
     c.throttle = std::clamp(0.25f + 0.2f * error, 0.0f, 1.0f);

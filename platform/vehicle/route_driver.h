@@ -32,6 +32,11 @@ class RouteDriver {
   // What it sees ahead before the next controlsFor: the gap in metres to the nearest
   // vehicle in its way (infinity for none), and the frame's seconds (for waiting).
   void seeAhead(float gap, float dt);
+  // A stop line ahead that is closing (a level crossing), metres from the nose; infinity
+  // for none. It waits there as long as it takes, without backing off. One it can't stop
+  // short of comfortably when it first sees it, it drives on through: stopping hard would
+  // leave it standing where the stop line protects.
+  void seeStop(float gap) { stopGap_ = gap; }
   // Where it looks for traffic: the way it is about to steer, from the truck's nose.
   eng::Vec3 lookDirection(eng::Vec3 position) const;
 
@@ -53,6 +58,8 @@ class RouteDriver {
   float gap_ = 1e9f;      // to the traffic ahead
   float waited_ = 0;      // seconds held by it
   float backingOff_ = 0;  // seconds of reversing left
+  float stopGap_ = 1e9f;  // to a closing stop line
+  bool stopSeen_ = false, stopThrough_ = false;
 };
 
 }  // namespace platform

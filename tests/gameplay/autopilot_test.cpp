@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "app/autopilot.h"
 
 namespace {
@@ -76,4 +78,28 @@ TEST(Autopilot, SlowsForTrafficAheadAndBacksOffWhenItWaitsTooLong) {
     if (k.throttle < 0) backing += 0.1f;
   }
   EXPECT_NEAR(backing, 2.5f, 0.25f);
+}
+
+// A closing crossing: one it can stop for in comfort it waits at for as long as it takes,
+// never backing off; one it sees too late it drives on through, and keeps to that choice
+// as the gap shrinks.
+TEST(Autopilot, WaitsAtAClosingCrossingItCanStopForAndDrivesThroughOneItCannot) {
+  const eng::Vec3 fwd{0, 0, 1}, right{1, 0, 0};
+  app::Autopilot waiting(lRoute());
+  for (int i = 0; i < 300; ++i) {  // 30 s at the barrier
+    waiting.seeAhead(std::numeric_limits<float>::infinity(), 0.1f);
+    waiting.seeStop(3);
+    auto k = waiting.controlsFor({0, 0, 20}, fwd, right, 0);
+    ASSERT_GE(k.throttle, 0) << i;
+    ASSERT_EQ(k.brake, 1) << i;
+  }
+  app::Autopilot late(lRoute());
+  for (float gap : {12.0f, 8.0f, 4.0f, 1.0f}) {
+    late.seeStop(gap);
+    auto k = late.controlsFor({0, 0, 20 + 12 - gap}, fwd, right, 12);
+    EXPECT_EQ(k.brake, 0) << gap;
+  }
+  app::Autopilot early(lRoute());
+  early.seeStop(25);
+  EXPECT_GT(early.controlsFor({0, 0, 10}, fwd, right, 12).brake, 0);
 }

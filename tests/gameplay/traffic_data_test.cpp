@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "content/gameplay/level_crossing.h"
 #include "content/gameplay/level_data.h"
 #include "content/gameplay/road_network.h"
 #include "content/gameplay/traffic_data.h"
 
+using content::CrossingTimes;
 using content::parseTraffic;
+using content::TrafficCrossing;
 
 TEST(TrafficData, ReadsVehiclesJunctionsAndStraighteners) {
   auto f = parseTraffic(R"({
@@ -57,6 +60,33 @@ TEST(TrafficData, BadEntriesNameTheirKeyAndAreSkipped) {
     auto f = parseTraffic(doc, "level_09.json");
     EXPECT_FALSE(f.ok()) << doc;
     EXPECT_EQ(f.errors[0].rfind("level_09.json: ", 0), 0u) << f.errors[0];
+  }
+}
+
+// A crossing whose barriers would still be down when the next train is due is refused.
+TEST(TrafficData, CrossingsAreReadAndCheckedAgainstTheirTimetable) {
+  const struct { const char* crossing; const char* error; } cases[] = {
+      {R"({"position": [5,0,7], "yaw": 90, "period": 60, "wagons": 3, "speed": 20})", nullptr},
+      {R"({"position": [5,0,7], "period": 10})", "\"crossings[0].period\" is shorter than the barriers stay down"},
+      {R"({"position": [5,0,7], "wagons": 2.5})", "\"crossings[0].wagons\" is not a whole number"},
+      {R"({"position": [5,0,7], "speed": 0})", "\"crossings[0].speed\" is not a positive number"},
+      {R"({"yaw": 90})", "\"crossings[0].position\" is missing"},
+  };
+  for (auto& c : cases) {
+    auto f = parseTraffic(std::string(R"({"crossings": [)") + c.crossing + "]}", "level_13.json");
+    if (!c.error) {
+      ASSERT_TRUE(f.ok()) << f.errors[0];
+      ASSERT_EQ(f.traffic.crossings.size(), 1u);
+      const TrafficCrossing& x = f.traffic.crossings[0];
+      EXPECT_EQ(x.position, (eng::Vec3{5, 0, 7}));
+      EXPECT_FLOAT_EQ(x.yaw, 90);
+      EXPECT_EQ(x.wagons, 3);
+      EXPECT_LT(CrossingTimes::closedFor(x), x.period);
+      continue;
+    }
+    ASSERT_EQ(f.errors.size(), 1u) << c.crossing;
+    EXPECT_NE(f.errors[0].find(c.error), std::string::npos) << f.errors[0];
+    EXPECT_TRUE(f.traffic.crossings.empty());
   }
 }
 

@@ -51,4 +51,25 @@ TEST(TruckHazardWatch, FailedGroundCatchesOnlyALoadedTruck) {
   }
 }
 
+// Against something that does not give, the solver stops the truck before the contact is
+// reported; the hit still counts at the speed the truck came in at. Sliding along the
+// ground at that speed is no hit.
+TEST(TruckHazardWatch, AHardHitOnAWallShakesTheLoadOffAGentleOneDoesNot) {
+  const struct { const char* what; float speed; bool lost; } cases[] = {
+      {"at 12 m/s", 12, true},
+      {"at 3 m/s", 3, false},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WatchFixture f({0, 1.0f, 0}, {}, true);
+    f.box("Wall", {0, 1.5f, 5.5f}, {6, 3, 1}, false);
+    f.run(0.05f);
+    EXPECT_FALSE(f.watch->lost()) << "resting on the ground";
+    f.truck->get<eng::RigidBody>()->setVelocity({0, 0, c.speed});
+    f.run(0.6f);
+    EXPECT_LT(f.truck->transform().position().z, 1.5f) << "stopped by the wall";
+    EXPECT_EQ(f.watch->lost(), c.lost);
+  }
+}
+
 }  // namespace
