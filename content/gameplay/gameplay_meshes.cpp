@@ -2,6 +2,8 @@
 #include <tuple>
 
 #include "content/gameplay/gameplay_parts.h"
+
+#include "engine/physics/physics.h"
 #include "engine/core/world.h"
 #include "engine/render/mesh_factory.h"
 
@@ -42,6 +44,14 @@ eng::Object& boxObject(eng::World& world, const std::string& name, eng::Object* 
   r.mesh = boxMesh(size);
   r.material = material;
   return o;
+}
+
+eng::BoxCollider& addBoxCollider(eng::Object& o, eng::Vec3 size, eng::Vec3 center, bool trigger) {
+  auto& b = o.add<eng::BoxCollider>();
+  b.size = size;
+  b.center = center;
+  b.isTrigger = trigger;
+  return b;
 }
 
 }  // namespace content::gameplay

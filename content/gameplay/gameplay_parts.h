@@ -12,6 +12,8 @@ class Manager;
 class LevelTimer;
 namespace eng { class World; }
 
+namespace eng { class BoxCollider; }
+
 namespace content::gameplay {
 
 // The shared ground: 0 on the roads and yards, a river with a lake, hills at the edges.
@@ -59,5 +61,7 @@ eng::MeshPtr asphaltMesh(eng::Vec2 size);
 eng::MaterialPtr colourMaterial(const std::string& name, uint32_t rgba, eng::Shader shader = eng::Shader::Lit);
 eng::Object& boxObject(eng::World& world, const std::string& name, eng::Object* parent, eng::Vec3 size,
                        const eng::MaterialPtr& material);
+// A box collider on `o`: solid, or a trigger volume.
+eng::BoxCollider& addBoxCollider(eng::Object& o, eng::Vec3 size, eng::Vec3 center, bool trigger);
 
 }  // namespace content::gameplay

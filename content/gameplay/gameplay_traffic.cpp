@@ -8,6 +8,7 @@
 #include <string>
 
 #include "content/art/traffic_art.h"
+#include "content/gameplay/gameplay_parts.h"
 #include "content/gameplay/level_crossing.h"
 #include "content/gameplay/traffic_data.h"
 #include "engine/core/world.h"
@@ -20,14 +21,6 @@ namespace {
 
 constexpr float kSensorLength = 4.0f;  // how far ahead a vehicle looks for an obstacle
 constexpr float kTailLength = 3.0f;    // the gap kept to the vehicle in front
-
-eng::BoxCollider& box(eng::Object& o, eng::Vec3 size, eng::Vec3 center, bool trigger) {
-  auto& c = o.add<eng::BoxCollider>();
-  c.size = size;
-  c.center = center;
-  c.isTrigger = trigger;
-  return c;
-}
 
 void placeBox(eng::Object& o, const TrafficBox& b) {
   o.transform().setPosition(b.position);
@@ -43,7 +36,7 @@ void buildVehicle(eng::World& w, eng::Object& parent, const TrafficVehicle& v, i
   art::TrafficShape shape = art::buildTrafficKind(w, car, v.kind, index);
   const eng::Vec3 s = shape.size;
   car.add<eng::RigidBody>().mass = 1500;
-  box(car, s, {0, s.y / 2 + 0.05f, 0}, false);
+  addBoxCollider(car, s, {0, s.y / 2 + 0.05f, 0}, false);
   // Traffic before the follower: the follower's heading is the last word each frame.
   car.add<Traffic>();
   auto& follow = car.add<platform::PathFollower>();
@@ -54,9 +47,9 @@ void buildVehicle(eng::World& w, eng::Object& parent, const TrafficVehicle& v, i
   follow.firstPoint = v.towards;
 
   eng::Object& sensor = w.create("Sensor", &car);
-  box(sensor, {s.x * 0.7f, s.y * 0.8f, kSensorLength}, {0, s.y * 0.45f, s.z / 2 + kSensorLength / 2}, true);
+  addBoxCollider(sensor, {s.x * 0.7f, s.y * 0.8f, kSensorLength}, {0, s.y * 0.45f, s.z / 2 + kSensorLength / 2}, true);
   eng::Object& tail = w.create("Tail", &car);
-  box(tail, {s.x + 0.3f, s.y * 0.8f, kTailLength}, {0, s.y * 0.45f, -s.z / 2 - kTailLength / 2}, true);
+  addBoxCollider(tail, {s.x + 0.3f, s.y * 0.8f, kTailLength}, {0, s.y * 0.45f, -s.z / 2 - kTailLength / 2}, true);
   tail.add<ToDetect>();
   for (eng::Object* wheel : shape.wheels) wheel->add<TyreRotation>();
 }
@@ -77,14 +70,14 @@ void buildLevelTraffic(eng::World& w, eng::Object& level, int number) {
   for (const TrafficJunction& j : t.junctions) {
     eng::Object& zone = w.create("Junction" + std::to_string(n++), &root);
     placeBox(zone, j.zone);
-    box(zone, j.zone.size, {0, j.zone.size.y / 2, 0}, true);
+    addBoxCollider(zone, j.zone.size, {0, j.zone.size.y / 2, 0}, true);
     auto& guard = zone.add<JunctionGuard>();
     int k = 0;
     for (const TrafficBox& b : j.stops) {
       // A child of the guard: "the structure it serves".
       eng::Object& stop = w.create("StopLine" + std::to_string(k++), &zone);
       placeBox(stop, b);
-      box(stop, b.size, {0, b.size.y / 2, 0}, true);
+      addBoxCollider(stop, b.size, {0, b.size.y / 2, 0}, true);
       stop.add<ToDetect>();
       guard.stopLines.push_back(&stop);
     }
@@ -93,7 +86,7 @@ void buildLevelTraffic(eng::World& w, eng::Object& level, int number) {
   for (const TrafficBox& b : t.straighteners) {
     eng::Object& o = w.create("Straightener" + std::to_string(n++), &root);
     placeBox(o, b);
-    box(o, b.size, {0, b.size.y / 2, 0}, true);
+    addBoxCollider(o, b.size, {0, b.size.y / 2, 0}, true);
     o.add<StopZAxisRotation>();
   }
   n = 0;
@@ -103,7 +96,7 @@ void buildLevelTraffic(eng::World& w, eng::Object& level, int number) {
 void addTrafficBumper(eng::World& w, eng::Object& truck, eng::Vec3 size, eng::Vec3 center) {
   eng::Object& bumper = w.create("TrafficBumper", &truck);
   bumper.setTag("collider");
-  box(bumper, size + eng::Vec3{0.2f, 0, 0.6f}, center, true);
+  addBoxCollider(bumper, size + eng::Vec3{0.2f, 0, 0.6f}, center, true);
 }
 
 }  // namespace content::gameplay

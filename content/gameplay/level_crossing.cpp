@@ -145,14 +145,6 @@ void CrossingTrain::onCollisionEnter(eng::Collision& c) {
 namespace gameplay {
 namespace {
 
-eng::BoxCollider& addBox(eng::Object& o, eng::Vec3 size, eng::Vec3 center, bool trigger) {
-  auto& b = o.add<eng::BoxCollider>();
-  b.size = size;
-  b.center = center;
-  b.isTrigger = trigger;
-  return b;
-}
-
 void buildTrain(eng::World& w, eng::Object& line, LevelCrossing& lc, int wagons) {
   eng::Object& train = w.create("Train", &line);
   lc.train = &train;
@@ -165,7 +157,7 @@ void buildTrain(eng::World& w, eng::Object& line, LevelCrossing& lc, int wagons)
     rb.mass = 60000;
     rb.setKinematic(true);
     car.add<CrossingTrain>();
-    addBox(car, {size.x, size.y - 0.3f, size.z}, {0, 0.3f + (size.y - 0.3f) / 2, 0}, false);
+    addBoxCollider(car, {size.x, size.y - 0.3f, size.z}, {0, 0.3f + (size.y - 0.3f) / 2, 0}, false);
     lc.cars.push_back(&car);
     lc.carBehind.push_back(behind + size.x / 2);
     lc.carLength.push_back(size.x);
@@ -212,7 +204,7 @@ void buildLevelCrossing(eng::World& w, eng::Object& parent, const TrafficCrossin
   lc.offset = c.offset;
   lc.times = CrossingTimes{c.speed, CrossingTimes::lengthOf(c.wagons)};
   // The crossing itself, barrier to barrier: the barriers wait while the truck is on it.
-  addBox(root, {kRoadWidth + 2, 6, 2 * lc.barrierGap + 2}, {0, 3, 0}, true);
+  addBoxCollider(root, {kRoadWidth + 2, 6, 2 * lc.barrierGap + 2}, {0, 3, 0}, true);
   // Rails flush with the road, so the truck rolls over them.
   eng::Object& line = w.create("Railway", &root);
   lc.rails = railProfile(root, c.railHalf, 0.04f, lc.lineFrom, lc.lineTo);
@@ -239,7 +231,7 @@ void buildLevelCrossing(eng::World& w, eng::Object& parent, const TrafficCrossin
     pivot.transform().setLocalEulerAngles({0, lc.barrierYaw.back(), kUpAngle});
     art::buildBarrierArm(w, pivot, kArmLength);  // child 0
     eng::Object& bar = w.create("Bar", &pivot);  // child 1: what a truck runs into
-    addBox(bar, {kArmLength, 0.4f, 0.4f}, {kArmLength / 2, 0, 0}, false).setEnabled(false);
+    addBoxCollider(bar, {kArmLength, 0.4f, 0.4f}, {kArmLength / 2, 0, 0}, false).setEnabled(false);
     lc.barriers.push_back(&pivot);
     boxObject(w, "BarrierPost", &root, {0.5f, 1.2f, 0.5f}, steel)
         .transform()
@@ -247,7 +239,7 @@ void buildLevelCrossing(eng::World& w, eng::Object& parent, const TrafficCrossin
 
     eng::Object& stop = w.create(side < 0 ? "StopLineSouth" : "StopLineNorth", &root);
     stop.transform().setLocalPosition({-side * 2.4f, 0, side * (lc.barrierGap + 3.5f)});
-    addBox(stop, {3.6f, 3, 2}, {0, 1.5f, 0}, true);
+    addBoxCollider(stop, {3.6f, 3, 2}, {0, 1.5f, 0}, true);
     stop.add<ToDetect>();
     lc.stopLines.push_back(&stop);
   }
