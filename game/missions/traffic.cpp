@@ -67,7 +67,12 @@ void Traffic::start() { initRotation = currentRotation = transform().eulerAngles
 
 void Traffic::update() {
   currentRotation = transform().eulerAngles();
+  readVersion_ = transform().version();
   initRotation.x = currentRotation.x;
+  // A follower that turns the vehicle to face its way owns the yaw. Held at the start's
+  // yaw, a vehicle stopped on a bend would swing round, its sensor out of what stopped it
+  // and back in as it drives on: a stop that ends and begins every step.
+  if (auto* f = object().get<platform::PathFollower>(); f && f->faceTravel) initRotation.y = currentRotation.y;
   transform().setEulerAngles(initRotation);
   freeFromTruck();
 }
@@ -136,6 +141,10 @@ void Traffic::onTriggerEnter(eng::Collider& other) {
   if (!other.object().compareTag("collider")) return;
   stoppers_.push_back(&other.object());
   world().log().write("Yes Enter in trafic");
+  // Moved since it was read (the follower turns it after this component's update, a
+  // respawn or a jump puts it elsewhere): the rotation it has now is the one to hold, not
+  // the one before, which would swing it back out of what stopped it.
+  if (transform().version() != readVersion_) currentRotation = transform().eulerAngles();
   transform().setEulerAngles(currentRotation);
   if (auto* f = object().get<platform::PathFollower>()) f->Pause(0);
   setWheelsSpinning(object(), false);

@@ -29,6 +29,7 @@ class Traffic : public eng::Component {
   void freeFromTruck();
   void moveOnFrom(eng::Object& stopper);
   std::vector<eng::ObjectRef> stoppers_;  // "collider" objects in trigger contact, once per contact
+  uint64_t readVersion_ = 0;              // transform version when currentRotation was read
   float stuck_ = 0;                       // game seconds the body has been inside one
 };
 
