@@ -72,10 +72,7 @@ void PhysicsWorld::Impl::addCollider(Collider& c) {
   colliders.push_back(std::move(rec));
 }
 
-void PhysicsWorld::Impl::dropPairs(ColliderRec* r) {
-  active.erase(std::remove_if(active.begin(), active.end(), [r](const Pair& p) { return p.a == r || p.b == r; }),
-               active.end());
-}
+void PhysicsWorld::Impl::dropPairs(ColliderRec* r) { active.dropCollider(r); }
 
 void PhysicsWorld::Impl::detach(ColliderRec* r) {
   dropPairs(r);
@@ -426,11 +423,7 @@ bool PhysicsWorld::touching(const Collider& a, const Collider& b) const {
   const Impl::ColliderRec* rb = Impl::recOf(b);
   if (!ra || !rb) return false;
   if (rb->seq < ra->seq) std::swap(ra, rb);
-  const auto& v = impl_->active;
-  auto it = std::lower_bound(v.begin(), v.end(), std::make_pair(ra->seq, rb->seq), [](const Impl::Pair& p, auto key) {
-    return p.sa != key.first ? p.sa < key.first : p.sb < key.second;
-  });
-  return it != v.end() && it->sa == ra->seq && it->sb == rb->seq;
+  return impl_->active.find(ra->seq, rb->seq) != nullptr;
 }
 
 void PhysicsWorld::addCollider(Collider& c) { impl_->addCollider(c); }

@@ -73,7 +73,10 @@ void Traffic::update() {
   // yaw, a vehicle stopped on a bend would swing round, its sensor out of what stopped it
   // and back in as it drives on: a stop that ends and begins every step.
   if (auto* f = object().get<platform::PathFollower>(); f && f->faceTravel) initRotation.y = currentRotation.y;
-  transform().setEulerAngles(initRotation);
+  // Already so (a vehicle waiting at a volume): left untouched, it costs physics nothing.
+  auto same = [](float a, float b) { return std::fabs(std::remainder(a - b, 360.0f)) < 1e-3f; };
+  if (!same(initRotation.y, currentRotation.y) || !same(initRotation.z, currentRotation.z))
+    transform().setEulerAngles(initRotation);
   freeFromTruck();
 }
 
