@@ -114,7 +114,8 @@ void deliverSide(PhysicsWorld::Impl::Event::Kind kind, const PhysicsWorld::Impl:
     col.relativeSpeed = float((velocityAt(self, p.point) - velocityAt(other, p.point)).length());
   }
   Object* first = &me.object();
-  RigidBody* rb = me.attachedRigidbody();
+  // The body it moves with is known; only a collider without one looks for it.
+  RigidBody* rb = self->owner ? self->owner->rb : me.attachedRigidbody();
   Object* second = rb && &rb->object() != first ? &rb->object() : nullptr;
   for (Object* o : {first, second}) {
     if (!o) continue;

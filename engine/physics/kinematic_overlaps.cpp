@@ -111,7 +111,6 @@ void makeProbe(LightPass::Probe& p, ColliderRec* r, int group, const btCollision
 void PhysicsWorld::Impl::lightOverlaps() {
   lightTouching.clear();
   LightPass& L = lightPass;
-  L.probes.clear();
   L.dynamics.clear();
   L.outside.clear();
   bool anyLight = false;
@@ -144,56 +143,64 @@ void PhysicsWorld::Impl::lightOverlaps() {
         makeProbe(L.statics.emplace_back(), r, r->group, r->obj->getCollisionShape(), r->obj->getWorldTransform());
   }
 
-  // Groups: each static trigger, then each body.
+  // Groups: each static trigger, then each body. The probes' room is kept from step to step
+  // and written in place; a group's bounds and flags gather as its probes are made.
   L.groups.clear();
-  auto closeGroup = [&](int first, bool light, const void* owner) {
-    int end = int(L.probes.size());
-    if (first == end) return false;
-    LightPass::Group g;
-    g.lo = L.probes[size_t(first)].lo;
-    g.hi = L.probes[size_t(first)].hi;
-    g.first = first;
-    g.end = end;
+  size_t np = 0;
+  auto nextProbe = [&]() -> LightPass::Probe& {
+    if (np == L.probes.size()) L.probes.emplace_back();
+    return L.probes[np++];
+  };
+  LightPass::Group g;
+  auto openGroup = [&](bool light, const void* owner) {
+    g.first = g.end = int(np);
     g.groups = g.masks = 0;
     g.light = light;
     g.triggers = false;
     g.owner = owner;
-    for (int i = first; i < end; ++i) {
-      const LightPass::Probe& p = L.probes[size_t(i)];
+  };
+  auto addToGroup = [&](const LightPass::Probe& p) {
+    if (g.end == g.first) {
+      g.lo = p.lo;
+      g.hi = p.hi;
+    } else {
       g.lo.setMin(p.lo);
       g.hi.setMax(p.hi);
-      g.groups |= p.group;
-      g.masks |= p.mask;
-      g.triggers |= p.trigger;
     }
-    L.groups.push_back(g);
-    return true;
+    ++g.end;
+    g.groups |= p.group;
+    g.masks |= p.mask;
+    g.triggers |= p.trigger;
   };
   for (const LightPass::Probe& st : L.statics) {
-    int first = int(L.probes.size());
-    L.probes.push_back(st);
-    closeGroup(first, false, st.r);
+    openGroup(false, st.r);
+    addToGroup(nextProbe() = st);
+    L.groups.push_back(g);
   }
   for (auto& bp : bodies) {
     BodyRec* b = bp.get();
     if (!b->inWorld) continue;
-    int first = int(L.probes.size());
+    openGroup(b->light, b);
     int solid = b->rb->isKinematic() ? kKinematic : kDynamic;
     if (const btCompoundShape* cs = b->compound.get()) {
       const btTransform& w = b->body->getWorldTransform();
-      for (int i = 0; i < cs->getNumChildShapes() && size_t(i) < b->children.size(); ++i)
-        makeProbe(L.probes.emplace_back(), b->children[size_t(i)], solid, cs->getChildShape(i), w * cs->getChildTransform(i));
+      for (int i = 0; i < cs->getNumChildShapes() && size_t(i) < b->children.size(); ++i) {
+        LightPass::Probe& p = nextProbe();
+        makeProbe(p, b->children[size_t(i)], solid, cs->getChildShape(i), w * cs->getChildTransform(i));
+        addToGroup(p);
+      }
     }
-    int parts = int(L.probes.size());
-    for (ColliderRec* r : b->triggers)
-      if (r->obj) makeProbe(L.probes.emplace_back(), r, r->group, r->obj->getCollisionShape(), r->obj->getWorldTransform());
-    if (!closeGroup(first, b->light, b) || !b->light) continue;
-    if (parts == first) continue;  // no solid part: nothing for Bullet to meet
-    btVector3 lo = L.probes[size_t(first)].lo, hi = L.probes[size_t(first)].hi;
-    for (int i = first + 1; i < parts; ++i) {
-      lo.setMin(L.probes[size_t(i)].lo);
-      hi.setMax(L.probes[size_t(i)].hi);
+    bool solidParts = g.end > g.first;
+    btVector3 lo = g.lo, hi = g.hi;  // of the solid parts
+    for (ColliderRec* r : b->triggers) {
+      if (!r->obj) continue;
+      LightPass::Probe& p = nextProbe();
+      makeProbe(p, r, r->group, r->obj->getCollisionShape(), r->obj->getWorldTransform());
+      addToGroup(p);
     }
+    if (g.end == g.first) continue;
+    L.groups.push_back(g);
+    if (!b->light || !solidParts) continue;  // no solid part: nothing for Bullet to meet
     // In Bullet's world while a dynamic body is near, so that touching it is a real contact.
     bool wasIn = inBullet(*b->body);
     float margin = wasIn ? kLeaveMargin : kJoinMargin;
