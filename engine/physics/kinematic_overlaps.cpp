@@ -106,6 +106,64 @@ void makeProbe(LightPass::Probe& p, ColliderRec* r, int group, const btCollision
   p.trigger = r->trigger;
 }
 
+// World bounds of a box given by its bounds in frame w (a little wider: they stand for
+// bounds worked out the long way, which must not fall outside them).
+void boundsOf(const btTransform& w, const btVector3& lo, const btVector3& hi, btVector3& outLo, btVector3& outHi) {
+  const btVector3 c = w * ((lo + hi) * 0.5f), h = (hi - lo) * 0.5f;
+  const btMatrix3x3& B = w.getBasis();
+  btVector3 e(B[0].absolute().dot(h), B[1].absolute().dot(h), B[2].absolute().dot(h));
+  e += btVector3(1e-3f, 1e-3f, 1e-3f);
+  outLo = c - e;
+  outHi = c + e;
+}
+
+// What a light body's colliders' places on it were worked out from; 0 while one of its
+// triggers is not riding along (moved on the body this step, or never placed on it).
+template <class Rides>
+uint64_t layoutOf(const BodyRec* b, Rides rides) {
+  const btCompoundShape* cs = b->compound.get();
+  if (!cs || b->children.empty()) return 0;
+  auto mix = [](uint64_t h, uint64_t v) { return (h ^ v) * 0x100000001B3ull; };
+  uint64_t h = mix(0xCBF29CE484222325ull, uint64_t(uintptr_t(cs)));
+  for (const ColliderRec* p : b->children) h = mix(mix(h, uint64_t(uintptr_t(p))), p->relVersion);
+  for (const ColliderRec* r : b->triggers) {
+    if (!r->obj) continue;
+    if (!rides(b, r)) return 0;
+    h = mix(mix(h, uint64_t(uintptr_t(r))), r->relVersion);
+  }
+  return h | 1;
+}
+
+void keepLayout(BodyRec* b, uint64_t layout) {
+  const btCompoundShape* cs = b->compound.get();
+  const int solid = b->rb->isKinematic() ? kKinematic : kDynamic;
+  btVector3 lo, hi;
+  for (int i = 0; i < cs->getNumChildShapes() && size_t(i) < b->children.size(); ++i) {
+    cs->getChildShape(i)->getAabb(cs->getChildTransform(i), lo, hi);
+    if (i == 0) {
+      b->partsLo = lo;
+      b->partsHi = hi;
+    }
+    b->partsLo.setMin(lo);
+    b->partsHi.setMax(hi);
+  }
+  b->localLo = b->partsLo;
+  b->localHi = b->partsHi;
+  b->layoutGroups = solid;
+  b->layoutMasks = maskOf(solid);
+  b->layoutTriggers = false;
+  for (const ColliderRec* r : b->triggers) {
+    if (!r->obj) continue;
+    r->obj->getCollisionShape()->getAabb(r->rel, lo, hi);
+    b->localLo.setMin(lo);
+    b->localHi.setMax(hi);
+    b->layoutGroups |= r->group;
+    b->layoutMasks |= maskOf(r->group);
+    b->layoutTriggers |= r->trigger;
+  }
+  b->layout = layout;
+}
+
 }  // namespace
 
 void PhysicsWorld::Impl::lightOverlaps() {
@@ -151,63 +209,116 @@ void PhysicsWorld::Impl::lightOverlaps() {
     if (np == L.probes.size()) L.probes.emplace_back();
     return L.probes[np++];
   };
-  LightPass::Group g;
-  auto openGroup = [&](bool light, const void* owner) {
+  // A light trigger that kept its place on the body since that place was taken is where the
+  // body's frame puts it (its own frame is not kept up: physics_world.cpp, pushMovedObjects).
+  auto rides = [](const BodyRec* b, const ColliderRec* r) { return r->light && r->relVersion == r->version - b->version; };
+  // The body's probes, appended; their bounds and flags go into g. Returns the bounds of
+  // the solid parts (lo > hi when it has none).
+  auto buildProbes = [&](LightPass::Group& g, const BodyRec* b, btVector3& lo, btVector3& hi) {
     g.first = g.end = int(np);
     g.groups = g.masks = 0;
-    g.light = light;
     g.triggers = false;
-    g.owner = owner;
-  };
-  auto addToGroup = [&](const LightPass::Probe& p) {
-    if (g.end == g.first) {
-      g.lo = p.lo;
-      g.hi = p.hi;
-    } else {
-      g.lo.setMin(p.lo);
-      g.hi.setMax(p.hi);
+    auto add = [&](const LightPass::Probe& p) {
+      if (g.end == g.first) {
+        g.lo = p.lo;
+        g.hi = p.hi;
+      } else {
+        g.lo.setMin(p.lo);
+        g.hi.setMax(p.hi);
+      }
+      ++g.end;
+      g.groups |= p.group;
+      g.masks |= p.mask;
+      g.triggers |= p.trigger;
+    };
+    int solid = b->rb->isKinematic() ? kKinematic : kDynamic;
+    const btTransform& w = b->body->getWorldTransform();
+    if (const btCompoundShape* cs = b->compound.get())
+      for (int i = 0; i < cs->getNumChildShapes() && size_t(i) < b->children.size(); ++i) {
+        LightPass::Probe& p = nextProbe();
+        makeProbe(p, b->children[size_t(i)], solid, cs->getChildShape(i), w * cs->getChildTransform(i));
+        add(p);
+      }
+    lo = btVector3(1, 1, 1);
+    hi = btVector3(0, 0, 0);
+    if (g.end > g.first) {
+      lo = g.lo;
+      hi = g.hi;
     }
-    ++g.end;
-    g.groups |= p.group;
-    g.masks |= p.mask;
-    g.triggers |= p.trigger;
+    for (ColliderRec* r : b->triggers) {
+      if (!r->obj) continue;
+      LightPass::Probe& p = nextProbe();
+      makeProbe(p, r, r->group, r->obj->getCollisionShape(), rides(b, r) ? w * r->rel : r->obj->getWorldTransform());
+      add(p);
+    }
+  };
+  auto ensureProbes = [&](LightPass::Group& g) {
+    if (g.first >= 0) return;
+    LightPass::Group built = g;
+    btVector3 lo, hi;
+    buildProbes(built, g.body, lo, hi);
+    g.first = built.first;
+    g.end = built.end;
   };
   for (const LightPass::Probe& st : L.statics) {
-    openGroup(false, st.r);
-    addToGroup(nextProbe() = st);
+    LightPass::Group g;
+    g.lo = st.lo;
+    g.hi = st.hi;
+    g.first = int(np);
+    g.end = g.first + 1;
+    g.groups = st.group;
+    g.masks = st.mask;
+    g.light = false;
+    g.triggers = true;
+    g.owner = st.r;
+    g.body = nullptr;
+    nextProbe() = st;
     L.groups.push_back(g);
   }
   for (auto& bp : bodies) {
     BodyRec* b = bp.get();
     if (!b->inWorld) continue;
-    openGroup(b->light, b);
-    int solid = b->rb->isKinematic() ? kKinematic : kDynamic;
-    if (const btCompoundShape* cs = b->compound.get()) {
+    LightPass::Group g;
+    g.light = b->light;
+    g.owner = b;
+    g.body = b;
+    btVector3 lo, hi;  // of the solid parts
+    const uint64_t layout = b->light ? layoutOf(b, rides) : 0;
+    if (layout) {
+      // Its probes wait until something comes near: most cars meet nothing in a step.
+      if (b->layout != layout) keepLayout(b, layout);
       const btTransform& w = b->body->getWorldTransform();
-      for (int i = 0; i < cs->getNumChildShapes() && size_t(i) < b->children.size(); ++i) {
-        LightPass::Probe& p = nextProbe();
-        makeProbe(p, b->children[size_t(i)], solid, cs->getChildShape(i), w * cs->getChildTransform(i));
-        addToGroup(p);
-      }
+      boundsOf(w, b->localLo, b->localHi, g.lo, g.hi);
+      boundsOf(w, b->partsLo, b->partsHi, lo, hi);
+      g.first = g.end = -1;
+      g.groups = b->layoutGroups;
+      g.masks = b->layoutMasks;
+      g.triggers = b->layoutTriggers;
+    } else {
+      buildProbes(g, b, lo, hi);
+      if (g.end == g.first) continue;
     }
-    bool solidParts = g.end > g.first;
-    btVector3 lo = g.lo, hi = g.hi;  // of the solid parts
-    for (ColliderRec* r : b->triggers) {
-      if (!r->obj) continue;
-      LightPass::Probe& p = nextProbe();
-      makeProbe(p, r, r->group, r->obj->getCollisionShape(), r->obj->getWorldTransform());
-      addToGroup(p);
-    }
-    if (g.end == g.first) continue;
     L.groups.push_back(g);
-    if (!b->light || !solidParts) continue;  // no solid part: nothing for Bullet to meet
+    if (!b->light || !(lo.x() <= hi.x())) continue;  // no solid part: nothing for Bullet to meet
     // In Bullet's world while a dynamic body is near, so that touching it is a real contact.
     bool wasIn = inBullet(*b->body);
     float margin = wasIn ? kLeaveMargin : kJoinMargin;
     bool near = false;
-    if (!L.dynamics.empty() && boundsMeet(lo, hi, dynLo, dynHi, margin))
-      for (const LightPass::Bounds& d : L.dynamics)
-        if (boundsMeet(lo, hi, d.lo, d.hi, margin)) { near = true; break; }
+    if (!L.dynamics.empty() && boundsMeet(lo, hi, dynLo, dynHi, margin)) {
+      if (layout) {  // near enough to look closer: the parts' own bounds decide
+        ensureProbes(L.groups.back());
+        const LightPass::Group& gb = L.groups.back();
+        lo = L.probes[size_t(gb.first)].lo;
+        hi = L.probes[size_t(gb.first)].hi;
+        for (int i = gb.first + 1; i < gb.first + int(b->children.size()); ++i) {
+          lo.setMin(L.probes[size_t(i)].lo);
+          hi.setMax(L.probes[size_t(i)].hi);
+        }
+      }
+      if (boundsMeet(lo, hi, dynLo, dynHi, margin))
+        for (const LightPass::Bounds& d : L.dynamics)
+          if (boundsMeet(lo, hi, d.lo, d.hi, margin)) { near = true; break; }
+    }
     if (near && !wasIn) {
       world->addRigidBody(b->body.get(), kKinematic, kDynamic);
       // It joins at rest: where it was while out of the world says nothing of its speed.
@@ -266,10 +377,12 @@ void PhysicsWorld::Impl::lightOverlaps() {
       const LightPass::SweepEntry& y = L.sweep[size_t(j)];
       if (y.lox > x.hix) break;
       if (y.hiz < x.loz || y.loz > x.hiz || !(x.light || y.light)) continue;
-      const LightPass::Group& g = L.groups[size_t(x.group)];
-      const LightPass::Group& h = L.groups[size_t(y.group)];
+      LightPass::Group& g = L.groups[size_t(x.group)];
+      LightPass::Group& h = L.groups[size_t(y.group)];
       if (!(g.triggers || h.triggers) || !(g.masks & h.groups) || !(h.masks & g.groups)) continue;
       if (!boundsMeet(g.lo, g.hi, h.lo, h.hi, kKeepDistance)) continue;
+      ensureProbes(g);
+      ensureProbes(h);
       for (int p = g.first; p < g.end; ++p)
         for (int q = h.first; q < h.end; ++q) testProbes(L.probes[size_t(p)], L.probes[size_t(q)]);
     }

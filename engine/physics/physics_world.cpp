@@ -148,6 +148,7 @@ void PhysicsWorld::Impl::place(ColliderRec* r) {
   if (!r->light) world->addCollisionObject(o, group, maskOf(group));
   o->forceActivationState(b ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   r->version = c.transform().version();
+  r->relVersion = ~0ull;  // a light trigger's frame on its body is taken when it first moves
   standalone.push_back(r);
   if (!b && r->trigger) staticTriggersDirty = true;
 }
@@ -289,7 +290,10 @@ void PhysicsWorld::Impl::refreshTriggers(BodyRec* b) {
     if (inBullet(*o)) world->removeCollisionObject(o);
     r->group = group;
     r->light = light;
-    if (!light) world->addCollisionObject(o, group, maskOf(group));
+    if (!light) {  // while light its frame was left to the overlap pass
+      o->setWorldTransform(objectFrame(r->c->object()) * r->shape->offset);
+      world->addCollisionObject(o, group, maskOf(group));
+    }
     o->forceActivationState(DISABLE_DEACTIVATION);
   }
 }
@@ -318,11 +322,9 @@ void PhysicsWorld::Impl::pushMovedObjects() {
     if (v == r->version) continue;
     r->version = v;
     if (!r->owner && r->trigger) staticTriggersDirty = true;
-    // A light trigger that only rode along with its body: its frame follows the body's.
-    if (r->light && r->owner->inWorld && v - r->owner->rb->transform().version() == r->relVersion) {
-      r->obj->setWorldTransform(r->owner->body->getWorldTransform() * r->rel);
-      continue;
-    }
+    // A light trigger that only rode along with its body: the overlap pass places it by the
+    // body's frame, and only when something comes near (kinematic_overlaps.cpp).
+    if (r->light && r->owner->inWorld && v - r->owner->rb->transform().version() == r->relVersion) continue;
     Vec3 scale = c.transform().lossyScale();
     btCollisionObject* o = r->obj.get();
     if (!(scale == r->scale)) {
