@@ -141,14 +141,12 @@ void keepLayout(BodyRec* b, uint64_t layout) {
   for (int i = 0; i < cs->getNumChildShapes() && size_t(i) < b->children.size(); ++i) {
     cs->getChildShape(i)->getAabb(cs->getChildTransform(i), lo, hi);
     if (i == 0) {
-      b->partsLo = lo;
-      b->partsHi = hi;
+      b->localLo = lo;
+      b->localHi = hi;
     }
-    b->partsLo.setMin(lo);
-    b->partsHi.setMax(hi);
+    b->localLo.setMin(lo);
+    b->localHi.setMax(hi);
   }
-  b->localLo = b->partsLo;
-  b->localHi = b->partsHi;
   b->layoutGroups = solid;
   b->layoutMasks = maskOf(solid);
   b->layoutTriggers = false;
@@ -289,7 +287,9 @@ void PhysicsWorld::Impl::lightOverlaps() {
       if (b->layout != layout) keepLayout(b, layout);
       const btTransform& w = b->body->getWorldTransform();
       boundsOf(w, b->localLo, b->localHi, g.lo, g.hi);
-      boundsOf(w, b->partsLo, b->partsHi, lo, hi);
+      // The parts' bounds stand inside these: good enough to see that nothing dynamic is near.
+      lo = g.lo;
+      hi = g.hi;
       g.first = g.end = -1;
       g.groups = b->layoutGroups;
       g.masks = b->layoutMasks;

@@ -83,11 +83,11 @@ struct BodyRec {
   bool dirty = true;
   uint64_t version = ~0ull;
   float mass = 1;
-  // A light body whose colliders keep their places on it: their bounds in its frame (all of
-  // them, and the solid parts) and what they meet, kept by the overlap pass while `layout`
-  // (what they were worked out from) stays the same.
+  // A light body whose colliders keep their places on it: their bounds in its frame and
+  // what they meet, kept by the overlap pass while `layout` (what they were worked out
+  // from) stays the same.
   uint64_t layout = 0;
-  btVector3 localLo, localHi, partsLo, partsHi;
+  btVector3 localLo, localHi;
   int layoutGroups = 0, layoutMasks = 0;
   bool layoutTriggers = false;
 };
