@@ -103,11 +103,8 @@ TEST(KinematicOverlaps, RaysSeeCarsAwayFromTheTruck) {
 TEST(KinematicOverlaps, ATriggerIsMetWhereItsCarTookIt) {
   PhysicsFixture f;
   auto& car = kinematicCar(f, "Car", {0, 1, 0});
-  auto& sensor = f.world.create("Sensor", &car);
-  sensor.transform().setLocalPosition({0, 0, 4});
-  auto& zone = sensor.add<eng::BoxCollider>();
-  zone.size = {1, 1, 2};
-  zone.isTrigger = true;
+  auto& zone = f.childTrigger(car, "Sensor", {0, 0, 4}, {1, 1, 2});
+  eng::Object& sensor = zone.object();
   auto& log = sensor.add<ContactLog>();
   f.box("GateA", {0, 1, 34}, {4, 2, 2}, false, true);
   f.box("GateB", {8, 1, 50}, {4, 2, 4}, false, true);
