@@ -66,6 +66,12 @@ void Traffic::reflect(eng::TypeBuilder<Traffic>& t) {
 void Traffic::start() { initRotation = currentRotation = transform().eulerAngles(); }
 
 void Traffic::update() {
+  // Nothing has moved it since it was read and it was left as it was (waiting at a volume):
+  // reading it again gives the same, and there is nothing to hold.
+  if (transform().version() == readVersion_ && !held_) {
+    freeFromTruck();
+    return;
+  }
   currentRotation = transform().eulerAngles();
   readVersion_ = transform().version();
   initRotation.x = currentRotation.x;
@@ -75,8 +81,8 @@ void Traffic::update() {
   if (auto* f = object().get<platform::PathFollower>(); f && f->faceTravel) initRotation.y = currentRotation.y;
   // Already so (a vehicle waiting at a volume): left untouched, it costs physics nothing.
   auto same = [](float a, float b) { return std::fabs(std::remainder(a - b, 360.0f)) < 1e-3f; };
-  if (!same(initRotation.y, currentRotation.y) || !same(initRotation.z, currentRotation.z))
-    transform().setEulerAngles(initRotation);
+  held_ = !same(initRotation.y, currentRotation.y) || !same(initRotation.z, currentRotation.z);
+  if (held_) transform().setEulerAngles(initRotation);
   freeFromTruck();
 }
 
