@@ -63,7 +63,11 @@ void Traffic::reflect(eng::TypeBuilder<Traffic>& t) {
   t.field("currentRotation", &Traffic::currentRotation);
 }
 
-void Traffic::start() { initRotation = currentRotation = transform().eulerAngles(); }
+void Traffic::start() {
+  initRotation = currentRotation = transform().eulerAngles();
+  auto* f = object().get<platform::PathFollower>();
+  followerTurns_ = f && f->faceTravel;
+}
 
 void Traffic::update() {
   // Nothing has moved it since it was read and it was left as it was (waiting at a volume):
@@ -78,9 +82,12 @@ void Traffic::update() {
   // A follower that turns the vehicle to face its way owns the yaw. Held at the start's
   // yaw, a vehicle stopped on a bend would swing round, its sensor out of what stopped it
   // and back in as it drives on: a stop that ends and begins every step.
-  if (auto* f = object().get<platform::PathFollower>(); f && f->faceTravel) initRotation.y = currentRotation.y;
+  if (followerTurns_) initRotation.y = currentRotation.y;
   // Already so (a vehicle waiting at a volume): left untouched, it costs physics nothing.
-  auto same = [](float a, float b) { return std::fabs(std::remainder(a - b, 360.0f)) < 1e-3f; };
+  auto same = [](float a, float b) {
+    float d = std::fabs(a - b);  // both within one turn of 0
+    return d < 1e-3f || std::fabs(d - 360.0f) < 1e-3f;
+  };
   held_ = !same(initRotation.y, currentRotation.y) || !same(initRotation.z, currentRotation.z);
   if (held_) transform().setEulerAngles(initRotation);
   freeFromTruck();

@@ -31,6 +31,7 @@ class Traffic : public eng::Component {
   std::vector<eng::ObjectRef> stoppers_;  // "collider" objects in trigger contact, once per contact
   uint64_t readVersion_ = ~0ull;          // transform version when currentRotation was read
   bool held_ = false;                     // the last update set the rotation
+  bool followerTurns_ = false;            // its path follower faces it the way it goes
   float stuck_ = 0;                       // game seconds the body has been inside one
 };
 
