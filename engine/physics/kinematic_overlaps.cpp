@@ -1,9 +1,10 @@
 // The engine's own overlap pass for light bodies (kinematic, no action: traffic) and
 // their triggers. Each of them would cost Bullet a broadphase re-insertion every step as
-// it drives; here they cost a box and a few hash-grid entries. The pass finds every pair
-// with a light side that Bullet would have made a trigger pair of (same group rules), and
-// puts a light body into Bullet's world, meeting dynamic bodies only, while one is near:
-// a car touching the truck is then a real solid contact.
+// it drives; here they cost their bounds and a place in a sweep along x, and their boxes
+// only when something comes near. The pass finds every pair with a light side that Bullet
+// would have made a trigger pair of (same group rules), and puts a light body into
+// Bullet's world, meeting dynamic bodies only, while one is near: a car touching the
+// truck is then a real solid contact.
 #include <algorithm>
 #include <cmath>
 #include <limits>
