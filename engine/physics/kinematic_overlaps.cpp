@@ -295,6 +295,32 @@ void PhysicsWorld::Impl::lightOverlaps() {
       g.groups = b->layoutGroups;
       g.masks = b->layoutMasks;
       g.triggers = b->layoutTriggers;
+    } else if (!b->light) {
+      // A body Bullet moves (the truck, its load): Bullet's bounds stand for its boxes, which
+      // are made only when a car comes near.
+      bool any = false;
+      auto grow = [&](const btCollisionShape* shape, const btTransform& frame, int group, bool trigger) {
+        btVector3 a, z;
+        shape->getAabb(frame, a, z);
+        if (!any) {
+          g.lo = a;
+          g.hi = z;
+          g.groups = g.masks = 0;
+          g.triggers = false;
+          any = true;
+        }
+        g.lo.setMin(a);
+        g.hi.setMax(z);
+        g.groups |= group;
+        g.masks |= maskOf(group);
+        g.triggers |= trigger;
+      };
+      if (b->compound && !b->children.empty() && b->body->getCollisionShape() == b->compound.get())
+        grow(b->compound.get(), b->body->getWorldTransform(), b->rb->isKinematic() ? kKinematic : kDynamic, false);
+      for (ColliderRec* r : b->triggers)
+        if (r->obj) grow(r->obj->getCollisionShape(), r->obj->getWorldTransform(), r->group, r->trigger);
+      if (!any) continue;
+      g.first = g.end = -1;
     } else {
       buildProbes(g, b, lo, hi);
       if (g.end == g.first) continue;

@@ -27,8 +27,7 @@ struct LightPass {
     bool light, triggers;
     const void* owner;  // the body or the static trigger: the same group from step to step
     const BodyRec* body;  // none for a static trigger
-    // first < 0: a light body's probes are not made yet, its bounds and flags stand for
-    // them (worked out from its layout)
+    // first < 0: the body's probes are not made yet; its bounds and flags stand for them
   };
   struct Bounds { btVector3 lo, hi; const BodyRec* b; };
   // A group on the sweep: its reach on x and z (with the keep distance on the far sides).
