@@ -37,7 +37,9 @@ struct Scene {
   // `cars` traffic cars. `sensors` lays them out as the game's traffic: one-way lanes 6 m
   // apart, 20 cars to a lane, each with its front sensor and tail volume (two triggers
   // that move with it); otherwise 20 cars drive back and forth through each other.
-  explicit Scene(int cars = 20, bool sensors = false) {
+  // `oneWay`: each car heads the way of its lane from the start, as the game's traffic
+  // does; otherwise it first drives back to its lane's start, through the cars behind it.
+  explicit Scene(int cars = 20, bool sensors = false, bool oneWay = false) {
     world.addSystem(std::make_unique<eng::PhysicsWorld>());
     world.beginBuild();
     auto& ground = world.create("Ground");
@@ -88,6 +90,7 @@ struct Scene {
       if (!sensors) continue;
       p.loop = false;
       p.restart = true;
+      if (oneWay) p.firstPoint = 1;
       for (float ahead : {4.0f, -3.5f}) {
         auto& zone = world.create(ahead > 0 ? "Sensor" : "Tail", &car);
         auto& b = zone.add<eng::BoxCollider>();
@@ -138,5 +141,15 @@ void BM_TrafficStepFixed(benchmark::State& state) {
   state.counters["pairs"] = double(s.world.system<eng::PhysicsWorld>()->contactPairCount());
 }
 BENCHMARK(BM_TrafficStepFixed)->Arg(0)->Arg(20)->Arg(80)->Arg(320)->Iterations(500)->Unit(benchmark::kMicrosecond);
+
+// The same lanes with every car heading its lane's way from the start: cars keep their
+// distance, as in the game, and meet only the lane's trigger volumes. Same commands, with
+// --benchmark_filter='TrafficLanes.*/N/'.
+void BM_TrafficLanesStepFixed(benchmark::State& state) {
+  Scene s(int(state.range(0)), true, true);
+  for (auto _ : state) benchStep(s);
+  state.counters["pairs"] = double(s.world.system<eng::PhysicsWorld>()->contactPairCount());
+}
+BENCHMARK(BM_TrafficLanesStepFixed)->Arg(0)->Arg(20)->Arg(80)->Arg(320)->Iterations(500)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -27,7 +27,9 @@ btTransform objectFrame(const Object& o) {
 }
 
 btTransform bodyFrame(const RigidBody& rb) {
-  return objectFrame(rb.object()) * btTransform(btQuaternion::getIdentity(), toBt(rb.centerOfMass));
+  btTransform t = objectFrame(rb.object());
+  if (!(rb.centerOfMass == Vec3{})) t.setOrigin(t * toBt(rb.centerOfMass));  // most bodies: at the origin
+  return t;
 }
 
 namespace {

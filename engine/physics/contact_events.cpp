@@ -50,7 +50,14 @@ btVector3 velocityBeforeAt(const ColliderRec* r, const btVector3& p) {
 }  // namespace
 
 void PhysicsWorld::Impl::gatherContacts() {
-  touching.clear();
+  const uint64_t now = steps;
+  // Every touching pair this step, with its deepest point.
+  auto see = [&](const Pair& p) {
+    bool added;
+    PairTable::Entry& e = active.findOrAdd(p, added);
+    if (added || e.seen != now || p.distance < e.pair.distance) e.pair = p;
+    e.seen = now;
+  };
   int n = dispatcher->getNumManifolds();
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
@@ -65,47 +72,36 @@ void PhysicsWorld::Impl::gatherContacts() {
         std::swap(a, b);
         normal = -normal;
       }
-      touching.push_back(Pair{a, b, a->seq, b->seq, float(pt.getDistance()),
-                              (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f, normal});
+      see(Pair{a, b, a->seq, b->seq, float(pt.getDistance()), (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f,
+               normal});
     }
   }
-  touching.insert(touching.end(), lightTouching.begin(), lightTouching.end());
-  std::sort(touching.begin(), touching.end(), [](const Pair& x, const Pair& y) {
-    return x.sa != y.sa ? x.sa < y.sa : (x.sb != y.sb ? x.sb < y.sb : x.distance < y.distance);
-  });
-  // Keep the deepest point of each pair.
-  touching.erase(std::unique(touching.begin(), touching.end(), [](const Pair& x, const Pair& y) { return x.sameAs(y); }),
-                 touching.end());
+  for (const Pair& p : lightTouching) see(p);
 
   events.clear();
-  std::vector<Pair>& next = scratch;
-  next.clear();
-  size_t i = 0, j = 0;
-  while (i < active.size() || j < touching.size()) {
-    bool takeOld = j == touching.size() || (i < active.size() && active[i] < touching[j]);
-    bool takeNew = i == active.size() || (j < touching.size() && touching[j] < active[i]);
-    if (takeOld) {  // stopped touching
-      const Pair& p = active[i++];
-      if (p.a->trigger || p.b->trigger) events.push_back({Event::TriggerExit, p});
-      else if (heldWhileKinematic(p)) next.push_back(p);
-    } else if (takeNew) {  // started touching
-      const Pair& p = touching[j++];
-      if (p.distance > kTouchDistance) continue;
+  for (size_t i = 0; i < active.size();) {
+    PairTable::Entry& e = active[i];
+    const Pair& p = e.pair;
+    bool keep = true;
+    if (e.fresh) {  // started touching
+      e.fresh = false;
+      if (p.distance > kTouchDistance) keep = false;
+      else if (p.a->trigger || p.b->trigger) events.push_back({Event::TriggerEnter, p});
+      else if (dynamicSide(p.a) || dynamicSide(p.b)) events.push_back({Event::CollisionEnter, p});
+      else keep = false;
+    } else if (e.seen != now) {  // stopped touching
       if (p.a->trigger || p.b->trigger) {
-        events.push_back({Event::TriggerEnter, p});
-      } else if (dynamicSide(p.a) || dynamicSide(p.b)) {
-        events.push_back({Event::CollisionEnter, p});
+        events.push_back({Event::TriggerExit, p});
+        keep = false;
       } else {
-        continue;
+        keep = heldWhileKinematic(p);
       }
-      next.push_back(p);
-    } else {  // still touching
-      next.push_back(touching[j]);
-      ++i;
-      ++j;
     }
+    if (keep) ++i;
+    else active.erase(i);  // the last entry moved into i: look at it next
   }
-  active.swap(next);
+  // Hooks run in the order of the pairs, whatever order the table keeps them in.
+  std::sort(events.begin(), events.end(), [](const Event& x, const Event& y) { return x.pair < y.pair; });
 }
 
 namespace {
@@ -128,7 +124,8 @@ void deliverSide(PhysicsWorld::Impl::Event::Kind kind, const PhysicsWorld::Impl:
     col.impactSpeed = std::max(0.0f, float(-closing.dot(sideA ? p.normalOnB : -p.normalOnB)));
   }
   Object* first = &me.object();
-  RigidBody* rb = me.attachedRigidbody();
+  // The body it moves with is known; only a collider without one looks for it.
+  RigidBody* rb = self->owner ? self->owner->rb : me.attachedRigidbody();
   Object* second = rb && &rb->object() != first ? &rb->object() : nullptr;
   for (Object* o : {first, second}) {
     if (!o) continue;

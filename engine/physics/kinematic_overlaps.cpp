@@ -1,9 +1,10 @@
 // The engine's own overlap pass for light bodies (kinematic, no action: traffic) and
 // their triggers. Each of them would cost Bullet a broadphase re-insertion every step as
-// it drives; here they cost a box and a few hash-grid entries. The pass finds every pair
-// with a light side that Bullet would have made a trigger pair of (same group rules), and
-// puts a light body into Bullet's world, meeting dynamic bodies only, while one is near:
-// a car touching the truck is then a real solid contact.
+// it drives; here they cost their bounds and a place in a sweep along x, and their boxes
+// only when something comes near. The pass finds every pair with a light side that Bullet
+// would have made a trigger pair of (same group rules), and puts a light body into
+// Bullet's world, meeting dynamic bodies only, while one is near: a car touching the
+// truck is then a real solid contact.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -16,8 +17,6 @@ using namespace physics_detail;
 
 namespace {
 
-constexpr float kCell = 8.0f;           // hash-grid cell on the ground plane, metres
-constexpr int kMaxCells = 16;           // a probe over more cells is tested against all
 constexpr float kKeepDistance = 0.02f;  // a pair lasts while this close (Bullet's breaking distance)
 constexpr float kJoinMargin = 2.0f;     // a light body joins Bullet this close to a dynamic body
 constexpr float kLeaveMargin = 4.0f;    // and leaves beyond this
@@ -86,17 +85,94 @@ bool boundsMeet(const btVector3& alo, const btVector3& ahi, const btVector3& blo
          alo.z() <= bhi.z() + m && blo.z() <= ahi.z() + m;
 }
 
-int cellOf(btScalar v) { return int(std::floor(float(v) / kCell)); }
+// A probe's box and bounds. Boxes get their bounds from their frame directly (what
+// Bullet's own bounds of a box come to, without the calls).
+void makeProbe(LightPass::Probe& p, ColliderRec* r, int group, const btCollisionShape* shape, const btTransform& frame) {
+  if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+    p.frame = frame;
+    p.half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+    const btMatrix3x3& B = frame.getBasis();
+    btVector3 e(B[0].absolute().dot(p.half), B[1].absolute().dot(p.half), B[2].absolute().dot(p.half));
+    p.lo = frame.getOrigin() - e;
+    p.hi = frame.getOrigin() + e;
+  } else {
+    shape->getAabb(frame, p.lo, p.hi);
+    p.frame = btTransform(btMatrix3x3::getIdentity(), (p.lo + p.hi) * 0.5f);
+    p.half = (p.hi - p.lo) * 0.5f;
+  }
+  p.upright = upright(p.frame);
+  p.r = r;
+  p.group = group;
+  p.mask = maskOf(group);
+  p.trigger = r->trigger;
+}
+
+// World bounds of a box given by its bounds in frame w (a little wider: they stand for
+// bounds worked out the long way, which must not fall outside them).
+void boundsOf(const btTransform& w, const btVector3& lo, const btVector3& hi, btVector3& outLo, btVector3& outHi) {
+  const btVector3 c = w * ((lo + hi) * 0.5f), h = (hi - lo) * 0.5f;
+  const btMatrix3x3& B = w.getBasis();
+  btVector3 e(B[0].absolute().dot(h), B[1].absolute().dot(h), B[2].absolute().dot(h));
+  e += btVector3(1e-3f, 1e-3f, 1e-3f);
+  outLo = c - e;
+  outHi = c + e;
+}
+
+// What a light body's colliders' places on it were worked out from; 0 while one of its
+// triggers is not riding along (moved on the body this step, or never placed on it).
+template <class Rides>
+uint64_t layoutOf(const BodyRec* b, Rides rides) {
+  const btCompoundShape* cs = b->compound.get();
+  if (!cs || b->children.empty()) return 0;
+  auto mix = [](uint64_t h, uint64_t v) { return (h ^ v) * 0x100000001B3ull; };
+  uint64_t h = mix(0xCBF29CE484222325ull, uint64_t(uintptr_t(cs)));
+  for (const ColliderRec* p : b->children) h = mix(mix(h, uint64_t(uintptr_t(p))), p->relVersion);
+  for (const ColliderRec* r : b->triggers) {
+    if (!r->obj) continue;
+    if (!rides(b, r)) return 0;
+    h = mix(mix(h, uint64_t(uintptr_t(r))), r->relVersion);
+  }
+  return h | 1;
+}
+
+void keepLayout(BodyRec* b, uint64_t layout) {
+  const btCompoundShape* cs = b->compound.get();
+  const int solid = b->rb->isKinematic() ? kKinematic : kDynamic;
+  btVector3 lo, hi;
+  for (int i = 0; i < cs->getNumChildShapes() && size_t(i) < b->children.size(); ++i) {
+    cs->getChildShape(i)->getAabb(cs->getChildTransform(i), lo, hi);
+    if (i == 0) {
+      b->localLo = lo;
+      b->localHi = hi;
+    }
+    b->localLo.setMin(lo);
+    b->localHi.setMax(hi);
+  }
+  b->layoutGroups = solid;
+  b->layoutMasks = maskOf(solid);
+  b->layoutTriggers = false;
+  for (const ColliderRec* r : b->triggers) {
+    if (!r->obj) continue;
+    r->obj->getCollisionShape()->getAabb(r->rel, lo, hi);
+    b->localLo.setMin(lo);
+    b->localHi.setMax(hi);
+    b->layoutGroups |= r->group;
+    b->layoutMasks |= maskOf(r->group);
+    b->layoutTriggers |= r->trigger;
+  }
+  b->layout = layout;
+}
 
 }  // namespace
 
 void PhysicsWorld::Impl::lightOverlaps() {
   lightTouching.clear();
   LightPass& L = lightPass;
-  L.probes.clear();
   L.dynamics.clear();
   L.outside.clear();
   bool anyLight = false;
+  // The dynamic bodies, and bounds around all of them: most cars are far from all.
+  btVector3 dynLo(0, 0, 0), dynHi(0, 0, 0);
   for (auto& bp : bodies) {
     const BodyRec* b = bp.get();
     if (!b->inWorld) continue;
@@ -105,161 +181,201 @@ void PhysicsWorld::Impl::lightOverlaps() {
     } else if (!b->rb->isKinematic() && !b->children.empty()) {
       LightPass::Bounds d{{}, {}, b};
       b->body->getCollisionShape()->getAabb(b->body->getWorldTransform(), d.lo, d.hi);
+      if (L.dynamics.empty()) {
+        dynLo = d.lo;
+        dynHi = d.hi;
+      }
+      dynLo.setMin(d.lo);
+      dynHi.setMax(d.hi);
       L.dynamics.push_back(d);
     }
   }
   if (!anyLight) return;  // a scene without traffic pays nothing more
 
-  auto makeProbe = [&](ColliderRec* r, int group, const btCollisionShape* shape, const btTransform& frame) {
-    LightPass::Probe p;
-    shape->getAabb(frame, p.lo, p.hi);
-    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-      p.frame = frame;
-      p.half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
-    } else {
-      p.frame = btTransform(btMatrix3x3::getIdentity(), (p.lo + p.hi) * 0.5f);
-      p.half = (p.hi - p.lo) * 0.5f;
-    }
-    p.upright = upright(p.frame);
-    p.r = r;
-    p.group = group;
-    p.mask = maskOf(group);
-    p.trigger = r->trigger;
-    return p;
+  if (staticTriggersDirty) {
+    staticTriggersDirty = false;
+    L.statics.clear();
+    for (ColliderRec* r : standalone)
+      if (r->trigger && r->obj && !r->owner)
+        makeProbe(L.statics.emplace_back(), r, r->group, r->obj->getCollisionShape(), r->obj->getWorldTransform());
+  }
+
+  // Groups: each static trigger, then each body. The probes' room is kept from step to step
+  // and written in place; a group's bounds and flags gather as its probes are made.
+  L.groups.clear();
+  size_t np = 0;
+  auto nextProbe = [&]() -> LightPass::Probe& {
+    if (np == L.probes.size()) L.probes.emplace_back();
+    return L.probes[np++];
   };
-  auto addProbe = [&](ColliderRec* r, int group, const btCollisionShape* shape, const btTransform& frame) {
-    L.probes.push_back(makeProbe(r, group, shape, frame));
-  };
-  // Closes the group of the probes added since `first`; false when it has none.
-  auto closeGroup = [&](int first, bool light) {
-    int end = int(L.probes.size());
-    if (first == end) return false;
-    LightPass::Group g;
-    g.lo = L.probes[size_t(first)].lo;
-    g.hi = L.probes[size_t(first)].hi;
-    g.first = first;
-    g.end = end;
+  // A light trigger that kept its place on the body since that place was taken is where the
+  // body's frame puts it (its own frame is not kept up: physics_world.cpp, pushMovedObjects).
+  auto rides = [](const BodyRec* b, const ColliderRec* r) { return r->light && r->relVersion == r->version - b->version; };
+  // The body's probes, appended; their bounds and flags go into g. Returns the bounds of
+  // the solid parts (lo > hi when it has none).
+  auto buildProbes = [&](LightPass::Group& g, const BodyRec* b, btVector3& lo, btVector3& hi) {
+    g.first = g.end = int(np);
     g.groups = g.masks = 0;
-    g.light = light;
     g.triggers = false;
-    for (int i = first; i < end; ++i) {
-      const LightPass::Probe& p = L.probes[size_t(i)];
-      g.lo.setMin(p.lo);
-      g.hi.setMax(p.hi);
+    auto add = [&](const LightPass::Probe& p) {
+      if (g.end == g.first) {
+        g.lo = p.lo;
+        g.hi = p.hi;
+      } else {
+        g.lo.setMin(p.lo);
+        g.hi.setMax(p.hi);
+      }
+      ++g.end;
       g.groups |= p.group;
       g.masks |= p.mask;
       g.triggers |= p.trigger;
+    };
+    int solid = b->rb->isKinematic() ? kKinematic : kDynamic;
+    const btTransform& w = b->body->getWorldTransform();
+    if (const btCompoundShape* cs = b->compound.get())
+      for (int i = 0; i < cs->getNumChildShapes() && size_t(i) < b->children.size(); ++i) {
+        LightPass::Probe& p = nextProbe();
+        makeProbe(p, b->children[size_t(i)], solid, cs->getChildShape(i), w * cs->getChildTransform(i));
+        add(p);
+      }
+    lo = btVector3(1, 1, 1);
+    hi = btVector3(0, 0, 0);
+    if (g.end > g.first) {
+      lo = g.lo;
+      hi = g.hi;
     }
-    L.groups.push_back(g);
-    return true;
+    for (ColliderRec* r : b->triggers) {
+      if (!r->obj) continue;
+      LightPass::Probe& p = nextProbe();
+      makeProbe(p, r, r->group, r->obj->getCollisionShape(), rides(b, r) ? w * r->rel : r->obj->getWorldTransform());
+      add(p);
+    }
   };
-
-  L.groups.clear();
+  auto ensureProbes = [&](LightPass::Group& g) {
+    if (g.first >= 0) return;
+    LightPass::Group built = g;
+    btVector3 lo, hi;
+    buildProbes(built, g.body, lo, hi);
+    g.first = built.first;
+    g.end = built.end;
+  };
+  for (const LightPass::Probe& st : L.statics) {
+    LightPass::Group g;
+    g.lo = st.lo;
+    g.hi = st.hi;
+    g.first = int(np);
+    g.end = g.first + 1;
+    g.groups = st.group;
+    g.masks = st.mask;
+    g.light = false;
+    g.triggers = true;
+    g.owner = st.r;
+    g.body = nullptr;
+    nextProbe() = st;
+    L.groups.push_back(g);
+  }
   for (auto& bp : bodies) {
     BodyRec* b = bp.get();
     if (!b->inWorld) continue;
-    int first = int(L.probes.size());
-    int solid = b->rb->isKinematic() ? kKinematic : kDynamic;
-    if (const btCompoundShape* cs = b->compound.get()) {
+    LightPass::Group g;
+    g.light = b->light;
+    g.owner = b;
+    g.body = b;
+    btVector3 lo, hi;  // of the solid parts
+    const uint64_t layout = b->light ? layoutOf(b, rides) : 0;
+    if (layout) {
+      // Its probes wait until something comes near: most cars meet nothing in a step.
+      if (b->layout != layout) keepLayout(b, layout);
       const btTransform& w = b->body->getWorldTransform();
-      for (int i = 0; i < cs->getNumChildShapes() && size_t(i) < b->children.size(); ++i)
-        addProbe(b->children[size_t(i)], solid, cs->getChildShape(i), w * cs->getChildTransform(i));
+      boundsOf(w, b->localLo, b->localHi, g.lo, g.hi);
+      // The parts' bounds stand inside these: good enough to see that nothing dynamic is near.
+      lo = g.lo;
+      hi = g.hi;
+      g.first = g.end = -1;
+      g.groups = b->layoutGroups;
+      g.masks = b->layoutMasks;
+      g.triggers = b->layoutTriggers;
+    } else if (!b->light) {
+      // A body Bullet moves (the truck, its load): Bullet's bounds stand for its boxes, which
+      // are made only when a car comes near.
+      bool any = false;
+      auto grow = [&](const btCollisionShape* shape, const btTransform& frame, int group, bool trigger) {
+        btVector3 a, z;
+        shape->getAabb(frame, a, z);
+        if (!any) {
+          g.lo = a;
+          g.hi = z;
+          g.groups = g.masks = 0;
+          g.triggers = false;
+          any = true;
+        }
+        g.lo.setMin(a);
+        g.hi.setMax(z);
+        g.groups |= group;
+        g.masks |= maskOf(group);
+        g.triggers |= trigger;
+      };
+      if (b->compound && !b->children.empty() && b->body->getCollisionShape() == b->compound.get())
+        grow(b->compound.get(), b->body->getWorldTransform(), b->rb->isKinematic() ? kKinematic : kDynamic, false);
+      for (ColliderRec* r : b->triggers)
+        if (r->obj) grow(r->obj->getCollisionShape(), r->obj->getWorldTransform(), r->group, r->trigger);
+      if (!any) continue;
+      g.first = g.end = -1;
+    } else {
+      buildProbes(g, b, lo, hi);
+      if (g.end == g.first) continue;
     }
-    int parts = int(L.probes.size());
-    for (ColliderRec* r : b->triggers)
-      if (r->obj) addProbe(r, r->group, r->obj->getCollisionShape(), r->obj->getWorldTransform());
-    if (!closeGroup(first, b->light) || !b->light) continue;
-    if (parts == first) continue;  // no solid part: nothing for Bullet to meet
-    btVector3 lo = L.probes[size_t(first)].lo, hi = L.probes[size_t(first)].hi;
-    for (int i = first + 1; i < parts; ++i) {
-      lo.setMin(L.probes[size_t(i)].lo);
-      hi.setMax(L.probes[size_t(i)].hi);
-    }
+    L.groups.push_back(g);
+    if (!b->light || !(lo.x() <= hi.x())) continue;  // no solid part: nothing for Bullet to meet
     // In Bullet's world while a dynamic body is near, so that touching it is a real contact.
-    float margin = inBullet(*b->body) ? kLeaveMargin : kJoinMargin;
+    bool wasIn = inBullet(*b->body);
+    float margin = wasIn ? kLeaveMargin : kJoinMargin;
     bool near = false;
-    for (const LightPass::Bounds& d : L.dynamics)
-      if (boundsMeet(lo, hi, d.lo, d.hi, margin)) { near = true; break; }
-    if (near && !inBullet(*b->body)) {
+    if (!L.dynamics.empty() && boundsMeet(lo, hi, dynLo, dynHi, margin)) {
+      if (layout) {  // near enough to look closer: the parts' own bounds decide
+        ensureProbes(L.groups.back());
+        const LightPass::Group& gb = L.groups.back();
+        lo = L.probes[size_t(gb.first)].lo;
+        hi = L.probes[size_t(gb.first)].hi;
+        for (int i = gb.first + 1; i < gb.first + int(b->children.size()); ++i) {
+          lo.setMin(L.probes[size_t(i)].lo);
+          hi.setMax(L.probes[size_t(i)].hi);
+        }
+      }
+      if (boundsMeet(lo, hi, dynLo, dynHi, margin))
+        for (const LightPass::Bounds& d : L.dynamics)
+          if (boundsMeet(lo, hi, d.lo, d.hi, margin)) { near = true; break; }
+    }
+    if (near && !wasIn) {
       world->addRigidBody(b->body.get(), kKinematic, kDynamic);
       // It joins at rest: where it was while out of the world says nothing of its speed.
       b->body->setInterpolationWorldTransform(b->body->getWorldTransform());
       b->body->forceActivationState(DISABLE_DEACTIVATION);
-    } else if (!near && inBullet(*b->body)) {
+    } else if (!near && wasIn) {
       world->removeRigidBody(b->body.get());
     }
     if (!near) L.outside.push_back({lo, hi, b});
   }
-  if (staticTriggersDirty) {
-    staticTriggersDirty = false;
-    L.statics.clear();
-    L.staticCells.clear();
-    L.staticBig.clear();
-    L.staticCx0.clear();
-    L.staticCz0.clear();
-    for (ColliderRec* r : standalone) {
-      if (!r->trigger || !r->obj || r->owner) continue;
-      const LightPass::Probe p = makeProbe(r, r->group, r->obj->getCollisionShape(), r->obj->getWorldTransform());
-      int i = int(L.statics.size());
-      L.statics.push_back(p);
-      int cx0 = cellOf(p.lo.x()), cx1 = cellOf(p.hi.x()), cz0 = cellOf(p.lo.z()), cz1 = cellOf(p.hi.z());
-      long n = long(cx1 - cx0 + 1) * long(cz1 - cz0 + 1);
-      L.staticCx0.push_back(cx0);
-      L.staticCz0.push_back(cz0);
-      if (n > kMaxCells || n <= 0) {
-        L.staticBig.push_back(i);
-        continue;
-      }
-      for (int cx = cx0; cx <= cx1; ++cx)
-        for (int cz = cz0; cz <= cz1; ++cz) L.staticCells.push_back({(int64_t(cx) << 32) ^ int64_t(uint32_t(cz)), i});
-    }
-    std::sort(L.staticCells.begin(), L.staticCells.end());
-  }
 
-  // Hash grid over x and z.
-  L.nodes.clear();
-  L.big.clear();
-  L.used.clear();
-  size_t cells = 0;
-  for (LightPass::Group& g : L.groups) {
-    g.cx0 = cellOf(g.lo.x());
-    g.cx1 = cellOf(g.hi.x());
-    g.cz0 = cellOf(g.lo.z());
-    g.cz1 = cellOf(g.hi.z());
-    long n = long(g.cx1 - g.cx0 + 1) * long(g.cz1 - g.cz0 + 1);
-    if (n > kMaxCells || n <= 0) g.cx0 = std::numeric_limits<int>::min();  // big
-    else cells += size_t(n);
-  }
-  size_t size = 64;
-  while (size < cells * 2) size *= 2;
-  if (L.heads.size() != size) {
-    L.heads.assign(size, -1);
-    L.keys.assign(size, 0);
-  }
-  int shift = 64;
-  for (size_t v = size; v > 1; v >>= 1) --shift;
-  auto slotOf = [&](int64_t key) {
-    size_t s = size_t((uint64_t(key) * 0x9E3779B97F4A7C15ull) >> shift);
-    while (L.heads[s] >= 0 && L.keys[s] != key) s = (s + 1) & (size - 1);
-    return s;
-  };
-  for (int i = 0; i < int(L.groups.size()); ++i) {
-    const LightPass::Group& g = L.groups[size_t(i)];
-    if (g.cx0 == std::numeric_limits<int>::min()) {
-      L.big.push_back(i);
-      continue;
+  // Sweep along x: the groups in order of their low x, last step's order put right.
+  const int n = int(L.groups.size());
+  bool same = int(L.orderOwners.size()) == n;
+  for (int i = 0; same && i < n; ++i) same = L.orderOwners[size_t(i)] == L.groups[size_t(i)].owner;
+  if (!same) {
+    L.orderOwners.resize(size_t(n));
+    L.order.resize(size_t(n));
+    for (int i = 0; i < n; ++i) {
+      L.orderOwners[size_t(i)] = L.groups[size_t(i)].owner;
+      L.order[size_t(i)] = i;
     }
-    for (int cx = g.cx0; cx <= g.cx1; ++cx)
-      for (int cz = g.cz0; cz <= g.cz1; ++cz) {
-        int64_t key = (int64_t(cx) << 32) ^ int64_t(uint32_t(cz));
-        size_t s = slotOf(key);
-        if (L.heads[s] < 0) {
-          L.keys[s] = key;
-          L.used.push_back(int(s));
-        }
-        L.nodes.push_back({i, L.heads[s]});
-        L.heads[s] = int(L.nodes.size() - 1);
-      }
+  }
+  auto lowX = [&](int g) { return L.groups[size_t(g)].lo.x(); };
+  for (int i = 1; i < n; ++i) {
+    int g = L.order[size_t(i)];
+    btScalar x = lowX(g);
+    int j = i;
+    for (; j > 0 && lowX(L.order[size_t(j - 1)]) > x; --j) L.order[size_t(j)] = L.order[size_t(j - 1)];
+    L.order[size_t(j)] = g;
   }
 
   auto testProbes = [&](const LightPass::Probe& x, const LightPass::Probe& y) {
@@ -275,56 +391,27 @@ void PhysicsWorld::Impl::lightOverlaps() {
     lightTouching.push_back(Pair{a, b, a->seq, b->seq, sep, (x.frame.getOrigin() + y.frame.getOrigin()) * 0.5f,
                                  btVector3(0, 0, 0)});
   };
-  auto test = [&](const LightPass::Group& g, const LightPass::Group& h) {
-    if (!(g.light || h.light) || !(g.triggers || h.triggers)) return;
-    if (!(g.masks & h.groups) || !(h.masks & g.groups)) return;
-    if (!boundsMeet(g.lo, g.hi, h.lo, h.hi, kKeepDistance)) return;
-    for (int i = g.first; i < g.end; ++i)
-      for (int j = h.first; j < h.end; ++j) testProbes(L.probes[size_t(i)], L.probes[size_t(j)]);
-  };
-  for (int s : L.used) {
-    int cx = int(L.keys[size_t(s)] >> 32), cz = int(uint32_t(L.keys[size_t(s)]));
-    for (int n = L.heads[size_t(s)]; n >= 0; n = L.nodes[size_t(n)].next) {
-      const LightPass::Group& g = L.groups[size_t(L.nodes[size_t(n)].group)];
-      for (int m = L.nodes[size_t(n)].next; m >= 0; m = L.nodes[size_t(m)].next) {
-        const LightPass::Group& h = L.groups[size_t(L.nodes[size_t(m)].group)];
-        // A pair sharing several cells is tested in the first of them only.
-        if (std::max(g.cx0, h.cx0) != cx || std::max(g.cz0, h.cz0) != cz) continue;
-        test(g, h);
-      }
-    }
-    L.heads[size_t(s)] = -1;
+  // The sweep reads a compact copy in that order; most neighbours on x are apart on z.
+  L.sweep.resize(size_t(n));
+  for (int i = 0; i < n; ++i) {
+    const LightPass::Group& g = L.groups[size_t(L.order[size_t(i)])];
+    L.sweep[size_t(i)] = {float(g.lo.x()), float(g.hi.x()) + kKeepDistance, float(g.lo.z()) - kKeepDistance,
+                          float(g.hi.z()) + kKeepDistance, L.order[size_t(i)], g.light};
   }
-  // Light groups against the static triggers.
-  auto testStatic = [&](const LightPass::Group& g, const LightPass::Probe& st) {
-    if (!(g.masks & st.group) || !boundsMeet(g.lo, g.hi, st.lo, st.hi, kKeepDistance)) return;
-    for (int i = g.first; i < g.end; ++i) testProbes(L.probes[size_t(i)], st);
-  };
-  for (const LightPass::Group& g : L.groups) {
-    if (!g.light) continue;
-    if (g.cx0 == std::numeric_limits<int>::min()) {
-      for (const LightPass::Probe& st : L.statics) testStatic(g, st);
-      continue;
-    }
-    for (int cx = g.cx0; cx <= g.cx1; ++cx)
-      for (int cz = g.cz0; cz <= g.cz1; ++cz) {
-        int64_t key = (int64_t(cx) << 32) ^ int64_t(uint32_t(cz));
-        auto it = std::lower_bound(L.staticCells.begin(), L.staticCells.end(), std::make_pair(key, -1));
-        for (; it != L.staticCells.end() && it->first == key; ++it) {
-          int k = it->second;
-          if (std::max(g.cx0, L.staticCx0[size_t(k)]) != cx || std::max(g.cz0, L.staticCz0[size_t(k)]) != cz) continue;
-          testStatic(g, L.statics[size_t(k)]);
-        }
-      }
-    for (int k : L.staticBig) testStatic(g, L.statics[size_t(k)]);
-  }
-  for (size_t k = 0; k < L.big.size(); ++k) {
-    const LightPass::Group& g = L.groups[size_t(L.big[k])];
-    for (size_t i = 0; i < L.groups.size(); ++i) {
-      const LightPass::Group& h = L.groups[i];
-      bool hBig = h.cx0 == std::numeric_limits<int>::min();
-      if (hBig && int(i) <= L.big[k]) continue;  // big against big once
-      test(g, h);
+  for (int i = 0; i < n; ++i) {
+    const LightPass::SweepEntry& x = L.sweep[size_t(i)];
+    for (int j = i + 1; j < n; ++j) {
+      const LightPass::SweepEntry& y = L.sweep[size_t(j)];
+      if (y.lox > x.hix) break;
+      if (y.hiz < x.loz || y.loz > x.hiz || !(x.light || y.light)) continue;
+      LightPass::Group& g = L.groups[size_t(x.group)];
+      LightPass::Group& h = L.groups[size_t(y.group)];
+      if (!(g.triggers || h.triggers) || !(g.masks & h.groups) || !(h.masks & g.groups)) continue;
+      if (!boundsMeet(g.lo, g.hi, h.lo, h.hi, kKeepDistance)) continue;
+      ensureProbes(g);
+      ensureProbes(h);
+      for (int p = g.first; p < g.end; ++p)
+        for (int q = h.first; q < h.end; ++q) testProbes(L.probes[size_t(p)], L.probes[size_t(q)]);
     }
   }
 }

@@ -87,6 +87,13 @@ struct BodyRec {
   // Velocities before the last step: a hit is judged by how fast the bodies closed, which
   // the solver has already taken away by the time the contact is read.
   btVector3 linearBefore{0, 0, 0}, angularBefore{0, 0, 0};
+  // A light body whose colliders keep their places on it: their bounds in its frame and
+  // what they meet, kept by the overlap pass while `layout` (what they were worked out
+  // from) stays the same.
+  uint64_t layout = 0;
+  btVector3 localLo, localHi;
+  int layoutGroups = 0, layoutMasks = 0;
+  bool layoutTriggers = false;
 };
 
 // The body frame sits at the centre of mass.

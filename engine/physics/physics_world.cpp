@@ -103,10 +103,7 @@ void PhysicsWorld::Impl::addCollider(Collider& c) {
   colliders.push_back(std::move(rec));
 }
 
-void PhysicsWorld::Impl::dropPairs(ColliderRec* r) {
-  active.erase(std::remove_if(active.begin(), active.end(), [r](const Pair& p) { return p.a == r || p.b == r; }),
-               active.end());
-}
+void PhysicsWorld::Impl::dropPairs(ColliderRec* r) { active.dropCollider(r); }
 
 void PhysicsWorld::Impl::detach(ColliderRec* r) {
   dropPairs(r);
@@ -189,6 +186,7 @@ void PhysicsWorld::Impl::place(ColliderRec* r) {
   if (!r->light) world->addCollisionObject(o, group, maskOf(group));
   o->forceActivationState(b ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   r->version = c.transform().version();
+  r->relVersion = ~0ull;  // a light trigger's frame on its body is taken when it first moves
   standalone.push_back(r);
   if (!b && r->trigger) staticTriggersDirty = true;
   if (staticSolid(r)) staticGrid.dirty = true;
@@ -331,7 +329,10 @@ void PhysicsWorld::Impl::refreshTriggers(BodyRec* b) {
     if (inBullet(*o)) world->removeCollisionObject(o);
     r->group = group;
     r->light = light;
-    if (!light) world->addCollisionObject(o, group, maskOf(group));
+    if (!light) {  // while light its frame was left to the overlap pass
+      o->setWorldTransform(objectFrame(r->c->object()) * r->shape->offset);
+      world->addCollisionObject(o, group, maskOf(group));
+    }
     o->forceActivationState(DISABLE_DEACTIVATION);
   }
 }
@@ -365,12 +366,10 @@ void PhysicsWorld::Impl::pushMovedObjects() {
       movedStatics.push_back(r);
       if (!r->trigger) staticGrid.dirty = true;
     }
-    // A light trigger that only rode along with its body: its frame follows the body's.
-    // (A body in the world holds its transform version from the loop above.)
-    if (r->light && r->owner->inWorld && v - r->owner->version == r->relVersion) {
-      r->obj->setWorldTransform(r->owner->body->getWorldTransform() * r->rel);
-      continue;
-    }
+    // A light trigger that only rode along with its body: the overlap pass places it by the
+    // body's frame, and only when something comes near (kinematic_overlaps.cpp). (A body in
+    // the world holds its transform version from the loop above.)
+    if (r->light && r->owner->inWorld && v - r->owner->version == r->relVersion) continue;
     Vec3 scale = c.transform().lossyScale();
     btCollisionObject* o = r->obj.get();
     if (!(scale == r->scale)) {
@@ -531,11 +530,7 @@ bool PhysicsWorld::touching(const Collider& a, const Collider& b) const {
   const Impl::ColliderRec* rb = Impl::recOf(b);
   if (!ra || !rb) return false;
   if (rb->seq < ra->seq) std::swap(ra, rb);
-  const auto& v = impl_->active;
-  auto it = std::lower_bound(v.begin(), v.end(), std::make_pair(ra->seq, rb->seq), [](const Impl::Pair& p, auto key) {
-    return p.sa != key.first ? p.sa < key.first : p.sb < key.second;
-  });
-  return it != v.end() && it->sa == ra->seq && it->sb == rb->seq;
+  return impl_->active.find(ra->seq, rb->seq) != nullptr;
 }
 
 void PhysicsWorld::addCollider(Collider& c) { impl_->addCollider(c); }

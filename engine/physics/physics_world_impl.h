@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/physics/contact_pairs.h"
+#include "engine/physics/light_pass.h"
 #include "engine/physics/physics_internal.h"
 #include "engine/physics/physics_world.h"
 
@@ -57,55 +59,10 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<BodyRec>> bodies;
   std::vector<std::unique_ptr<BodyRec>> deadBodies;
 
-  // Contact pairs, ordered by the colliders' component sequence.
-  struct Pair {
-    ColliderRec* a;
-    ColliderRec* b;
-    uint64_t sa, sb;
-    float distance;
-    btVector3 point, normalOnB;  // normal points from b towards a
-    bool operator<(const Pair& o) const { return sa != o.sa ? sa < o.sa : sb < o.sb; }
-    bool sameAs(const Pair& o) const { return sa == o.sa && sb == o.sb; }
-  };
-  std::vector<Pair> active;    // touching after the last step
-  std::vector<Pair> touching;  // scratch: this step's manifolds
-  std::vector<Pair> scratch;
+  using Pair = physics_detail::Pair;  // contact_pairs.h
+  physics_detail::PairTable active;  // touching after the last step
   std::vector<Pair> lightTouching;  // this step's pairs with a light side
-  // Scratch of the light pass: one box per collider; the colliders of one body (its parts
-  // and triggers) or one static trigger make a group, and a hash grid over the ground
-  // plane finds the groups that meet.
-  struct LightPass {
-    struct Probe {
-      btTransform frame;  // box frame; other shapes stand as their bounds
-      btVector3 half, lo, hi;
-      ColliderRec* r;
-      int group, mask;
-      bool trigger, upright;
-    };
-    struct Group {
-      btVector3 lo, hi;
-      int first, end;  // its probes
-      int groups, masks;
-      bool light, triggers;
-      int cx0, cz0, cx1, cz1;
-    };
-    struct Node { int group, next; };
-    std::vector<Probe> probes;
-    std::vector<Group> groups;
-    std::vector<int> big;  // groups over too many cells: tested against all
-    std::vector<int64_t> keys;
-    std::vector<int> heads;
-    std::vector<int> used;
-    std::vector<Node> nodes;
-    struct Bounds { btVector3 lo, hi; const BodyRec* b; };
-    std::vector<Bounds> dynamics;
-    std::vector<Bounds> outside;  // light bodies out of Bullet's world (for rays)
-    // Static triggers change rarely: their boxes and cells are kept until one does.
-    std::vector<Probe> statics;
-    std::vector<std::pair<int64_t, int>> staticCells;  // sorted (cell, static)
-    std::vector<int> staticBig;
-    std::vector<int> staticCx0, staticCz0;
-  };
+  using LightPass = physics_detail::LightPass;  // light_pass.h
   LightPass lightPass;
   bool staticTriggersDirty = true;
 

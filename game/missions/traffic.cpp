@@ -64,12 +64,33 @@ void Traffic::reflect(eng::TypeBuilder<Traffic>& t) {
   t.field("currentRotation", &Traffic::currentRotation);
 }
 
-void Traffic::start() { initRotation = currentRotation = transform().eulerAngles(); }
+void Traffic::start() {
+  initRotation = currentRotation = transform().eulerAngles();
+  auto* f = object().get<platform::PathFollower>();
+  followerTurns_ = f && f->faceTravel;
+}
 
 void Traffic::update() {
+  // Nothing has moved it since it was read and it was left as it was (waiting at a volume):
+  // reading it again gives the same, and there is nothing to hold.
+  if (transform().version() == readVersion_ && !held_) {
+    freeFromTruck();
+    return;
+  }
   currentRotation = transform().eulerAngles();
+  readVersion_ = transform().version();
   initRotation.x = currentRotation.x;
-  transform().setEulerAngles(initRotation);
+  // A follower that turns the vehicle to face its way owns the yaw. Held at the start's
+  // yaw, a vehicle stopped on a bend would swing round, its sensor out of what stopped it
+  // and back in as it drives on: a stop that ends and begins every step.
+  if (followerTurns_) initRotation.y = currentRotation.y;
+  // Already so (a vehicle waiting at a volume): left untouched, it costs physics nothing.
+  auto same = [](float a, float b) {
+    float d = std::fabs(a - b);  // both within one turn of 0
+    return d < 1e-3f || std::fabs(d - 360.0f) < 1e-3f;
+  };
+  held_ = !same(initRotation.y, currentRotation.y) || !same(initRotation.z, currentRotation.z);
+  if (held_) transform().setEulerAngles(initRotation);
   freeFromTruck();
 }
 
@@ -140,6 +161,10 @@ void Traffic::onTriggerEnter(eng::Collider& other) {
   if (!other.object().compareTag("collider")) return;
   stoppers_.push_back(&other.object());
   world().log().write("Yes Enter in trafic");
+  // Moved since it was read (the follower turns it after this component's update, a
+  // respawn or a jump puts it elsewhere): the rotation it has now is the one to hold, not
+  // the one before, which would swing it back out of what stopped it.
+  if (transform().version() != readVersion_) currentRotation = transform().eulerAngles();
   transform().setEulerAngles(currentRotation);
   if (auto* f = object().get<platform::PathFollower>()) f->Pause(0);
   setWheelsSpinning(object(), false);

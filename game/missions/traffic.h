@@ -29,6 +29,9 @@ class Traffic : public eng::Component {
   void freeFromTruck();
   void moveOnFrom(eng::Object& stopper);
   std::vector<eng::ObjectRef> stoppers_;  // "collider" objects in trigger contact, once per contact
+  uint64_t readVersion_ = ~0ull;          // transform version when currentRotation was read
+  bool held_ = false;                     // the last update set the rotation
+  bool followerTurns_ = false;            // its path follower faces it the way it goes
   float stuck_ = 0;                       // game seconds the body has been inside one
 };
 

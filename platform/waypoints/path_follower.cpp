@@ -101,7 +101,14 @@ void PathFollower::move(float metres) {
     }
   }
   tr.setPosition(pos);
-  if (faceTravel && heading.lengthSq() > 0) tr.setRotation(eng::Quat::lookRotation(heading));
+  if (!faceTravel || !(heading.lengthSq() > 0)) return;
+  // Along a straight leg the heading stays the same: its rotation is worked out once.
+  eng::Vec3 turn = heading - facedHeading_;
+  if (!(turn.lengthSq() < 1e-12f)) {
+    facedHeading_ = heading;
+    facing_ = eng::Quat::lookRotation(heading);
+  }
+  tr.setRotation(facing_);
 }
 
 }  // namespace platform

@@ -37,6 +37,8 @@ class PathFollower : public eng::Component {
   const std::vector<eng::Vec3>& route();
   void move(float metres);
   std::vector<eng::Vec3> fromObjects_;
+  eng::Vec3 facedHeading_{};  // the heading `facing_` was worked out for
+  eng::Quat facing_{};
   size_t next_ = 0;
   float pauseLeft_ = 0;
   bool paused_ = false, untilResume_ = false, finished_ = false;

@@ -3,12 +3,19 @@
 
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/physics_world.h"
 #include "game/missions/traffic.h"
 #include "platform/waypoints/path_follower.h"
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
+
+int timesLogged(eng::World& w, const std::string& text) {
+  int n = 0;
+  for (auto& l : w.log().lines()) n += l.text == text;
+  return n;
+}
 
 bool logged(eng::World& w, const std::string& text) {
   for (auto& l : w.log().lines())
@@ -63,6 +70,53 @@ TEST(Traffic, ObstacleStopsTheVehicleAndItsWheelsUntilItLeaves) {
   auto& other = tagged(w, "Player");  // any other tag: nothing
   car.root->get<Traffic>()->onTriggerEnter(other);
   EXPECT_FALSE(car.follower->paused());
+}
+
+// A vehicle stopped by an obstacle stays stopped, facing the way it was going, until the
+// obstacle goes: on a bend (its start heading is another) and after a jump (the rotation
+// read before the jump is another). Swinging round would take its sensor out of the
+// obstacle and back in, a stop that ends and begins again every step.
+TEST(Traffic, AStoppedVehicleKeepsItsHeadingAndStaysStopped) {
+  for (bool jump : {false, true}) {
+    eng::World w;
+    w.addSystem(std::make_unique<eng::PhysicsWorld>());
+    w.beginBuild();
+    auto& root = w.create("Car");
+    root.setTag("trafic");
+    root.add<eng::RigidBody>();
+    root.add<eng::BoxCollider>().size = {2, 1.5f, 4};
+    root.add<Traffic>();
+    auto& f = root.add<platform::PathFollower>();
+    f.points = {{0, 1, 0}, {0, 1, 10}, {100, 1, 10}};  // north, then a bend to the east
+    f.speed = 6;
+    f.loop = false;
+    auto& sensor = w.create("Sensor", &root).add<eng::BoxCollider>();
+    sensor.size = {1.4f, 1.2f, 4};
+    sensor.center = {0, 0, 4};
+    sensor.isTrigger = true;
+    auto& obstacle = w.create("Obstacle");
+    obstacle.setTag("collider");
+    obstacle.transform().setPosition({jump ? 60.0f : 20.0f, 1, 10});
+    auto& box = obstacle.add<eng::BoxCollider>();
+    box.size = {1, 3, 3};
+    box.isTrigger = true;
+    w.endBuild();
+    if (jump) {  // put down facing east, its sensor in the obstacle at once (a respawn)
+      for (int i = 0; i < 10; ++i) w.step(kFrame);
+      root.transform().setPositionAndRotation({56, 1, 10}, eng::Quat::lookRotation({1, 0, 0}));
+      root.get<eng::RigidBody>()->teleport();
+    }
+    for (int i = 0; i < 300 && !f.paused(); ++i) w.step(kFrame);
+    ASSERT_TRUE(f.paused()) << "jump " << jump;
+    for (int i = 0; i < 120; ++i) w.step(kFrame);
+    EXPECT_TRUE(f.paused()) << "jump " << jump;
+    EXPECT_EQ(timesLogged(w, "Yes Enter in trafic"), 1) << "jump " << jump;
+    EXPECT_EQ(timesLogged(w, "exit"), 0) << "jump " << jump;
+    EXPECT_GT(root.transform().forward().x, 0.99f) << "jump " << jump;
+    obstacle.transform().setPosition({0, 50, -50});
+    for (int i = 0; i < 10; ++i) w.step(kFrame);
+    EXPECT_FALSE(f.paused()) << "jump " << jump;
+  }
 }
 
 TEST(Traffic, DetectionVolumeStopsFollowersOnlyAndStraightensOnStopz) {

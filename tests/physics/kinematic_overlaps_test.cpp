@@ -96,3 +96,33 @@ TEST(KinematicOverlaps, RaysSeeCarsAwayFromTheTruck) {
   EXPECT_NEAR(hit.distance, 49, 0.01f);
   EXPECT_FALSE(f.physics->raycast({0, 1, 0}, {0, 0, 1}, 100, &hit, car.get<eng::RigidBody>()));
 }
+
+// A car's trigger rides with it without its own frame being written each step: it is met
+// where the car has taken it, whether it is found by the overlap pass (while the car is
+// kinematic) or by Bullet (once the car turns dynamic), and moving it on the car counts.
+TEST(KinematicOverlaps, ATriggerIsMetWhereItsCarTookIt) {
+  PhysicsFixture f;
+  auto& car = kinematicCar(f, "Car", {0, 1, 0});
+  auto& zone = f.childTrigger(car, "Sensor", {0, 0, 4}, {1, 1, 2});
+  eng::Object& sensor = zone.object();
+  auto& log = sensor.add<ContactLog>();
+  f.box("GateA", {0, 1, 34}, {4, 2, 2}, false, true);
+  f.box("GateB", {8, 1, 50}, {4, 2, 4}, false, true);
+  auto drive = [&](float from, float to) {
+    for (int i = 1; i <= 30; ++i) {
+      car.transform().setPosition({0, 1, from + (to - from) * float(i) / 30});
+      f.world.step(1 / 60.0f);
+    }
+  };
+  f.run(0.1f);
+  drive(0, 30);  // the sensor from z = 4 into GateA
+  EXPECT_EQ(log.events, std::vector<std::string>{"enter GateA"});
+  sensor.transform().setLocalPosition({8, 0, 4});  // moved on the car, out of GateA
+  f.run(0.1f);
+  drive(30, 46);  // riding along again, into GateB
+  EXPECT_EQ(log.events, (std::vector<std::string>{"enter GateA", "leave GateA", "enter GateB"}));
+  car.get<eng::RigidBody>()->setKinematic(false);  // Bullet meets the trigger from now on
+  f.run(0.2f);
+  EXPECT_EQ(log.events, (std::vector<std::string>{"enter GateA", "leave GateA", "enter GateB"}));
+  EXPECT_TRUE(f.physics->touching(zone, *f.world.findByName("GateB")->get<eng::BoxCollider>()));
+}

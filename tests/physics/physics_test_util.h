@@ -54,6 +54,15 @@ struct PhysicsFixture {
     c.isTrigger = trigger;
     return o;
   }
+  // A trigger box on a child of `parent` (a car's sensor).
+  eng::BoxCollider& childTrigger(eng::Object& parent, const std::string& name, eng::Vec3 localPos, eng::Vec3 size) {
+    eng::Object& o = world.create(name, &parent);
+    o.transform().setLocalPosition(localPos);
+    auto& c = o.add<eng::BoxCollider>();
+    c.size = size;
+    c.isTrigger = true;
+    return c;
+  }
 };
 
 }  // namespace physics_test
