@@ -125,6 +125,8 @@ void Object::attachComponent(std::unique_ptr<Component> c, bool wantsUpdate, boo
   raw->object_ = this;
   raw->wantsUpdate_ = wantsUpdate;
   raw->wantsLateUpdate_ = wantsLateUpdate;
+  const TypeInfo& info = raw->typeInfo();
+  if (info.cppType && typeid(*raw) == *info.cppType) raw->kinds_ = &info;
   components_.push_back(std::move(c));
   world_->componentAdded(raw, wantsUpdate, wantsLateUpdate);
 }

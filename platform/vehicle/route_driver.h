@@ -43,7 +43,10 @@ class RouteDriver {
 
  private:
   void track(eng::Vec3 position);
-  float headingAt(float metres) const;
+  // pointAt, walking to the segment from `hint` (the index the last call found) instead
+  // of searching the whole route; and the route's heading there, over 2 m.
+  eng::Vec3 pointNear(float metres, size_t& hint) const;
+  float headingNear(float metres, size_t& hint) const;
 
   std::vector<eng::Vec3> route_;
   std::vector<float> cumulative_;
