@@ -1,6 +1,9 @@
 #include "app/window/gl_renderer.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <random>
 
@@ -14,6 +17,38 @@ using Clock = std::chrono::steady_clock;
 double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
 eng::Vec3 rgb(const eng::Color& c) { return {c.r, c.g, c.b}; }
+
+// What the GPU keeps of a vertex: 28 bytes instead of 48. Normals in 10 bits a component
+// and colours in 8 round below what lighting and an 8-bit framebuffer show.
+struct PackedVertex {
+  float position[3];
+  uint32_t normal;  // GL_INT_2_10_10_10_REV, x in the low bits
+  float uv[2];      // full floats: terrain UVs run to the hundreds
+  uint8_t color[4];
+};
+static_assert(sizeof(PackedVertex) == 28);
+
+uint32_t snorm10(float v) {
+  v = std::clamp(std::isfinite(v) ? v : 0.0f, -1.0f, 1.0f);
+  return uint32_t(int32_t(std::lround(v * 511.0f))) & 0x3ffu;
+}
+
+uint8_t unorm8(float v) { return uint8_t(std::lround(std::clamp(std::isfinite(v) ? v : 0.0f, 0.0f, 1.0f) * 255.0f)); }
+
+PackedVertex packVertex(eng::Vec3 p, eng::Vec3 n, eng::Vec2 uv, eng::Color c) {
+  PackedVertex o{};
+  o.position[0] = p.x;
+  o.position[1] = p.y;
+  o.position[2] = p.z;
+  o.normal = snorm10(n.x) | snorm10(n.y) << 10 | snorm10(n.z) << 20;
+  o.uv[0] = uv.x;
+  o.uv[1] = uv.y;
+  o.color[0] = unorm8(c.r);
+  o.color[1] = unorm8(c.g);
+  o.color[2] = unorm8(c.b);
+  o.color[3] = unorm8(c.a);
+  return o;
+}
 
 GLuint compile(GLenum kind, const std::string& src, std::string* error) {
   GLuint s = glCreateShader(kind);
@@ -167,29 +202,33 @@ GlRenderer::GpuMesh& GlRenderer::mesh(const eng::Batch& b) {
       g.count = 0;
       return g;
     }
-  std::vector<float> v(m.positions.size() * 12);
-  for (size_t i = 0; i < m.positions.size(); ++i) {
-    float* o = &v[i * 12];
-    eng::Vec3 p = m.positions[i], n = i < m.normals.size() ? m.normals[i] : eng::Vec3{0, 1, 0};
-    eng::Vec2 uv = i < m.uvs.size() ? m.uvs[i] : eng::Vec2{};
-    eng::Color c = i < m.colors.size() ? m.colors[i] : eng::Color{};
-    float vals[12] = {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, c.r, c.g, c.b, c.a};
-    std::memcpy(o, vals, sizeof vals);
-  }
+  std::vector<PackedVertex> v(m.positions.size());
+  for (size_t i = 0; i < m.positions.size(); ++i)
+    v[i] = packVertex(m.positions[i], i < m.normals.size() ? m.normals[i] : eng::Vec3{0, 1, 0},
+                      i < m.uvs.size() ? m.uvs[i] : eng::Vec2{}, i < m.colors.size() ? m.colors[i] : eng::Color{});
   glBindVertexArray(g.vao);
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * 4), v.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(PackedVertex)), v.data(), GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * 4), m.indices.data(), GL_STATIC_DRAW);
-  const int stride = 48;
+  // Most meshes have fewer than 65,536 vertices: their indices fit in half the room.
+  if (m.positions.size() <= 65536) {
+    std::vector<uint16_t> small(m.indices.begin(), m.indices.end());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(small.size() * 2), small.data(), GL_STATIC_DRAW);
+    g.indexType = GL_UNSIGNED_SHORT;
+  } else {
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * 4), m.indices.data(), GL_STATIC_DRAW);
+    g.indexType = GL_UNSIGNED_INT;
+  }
+  const auto stride = GLsizei(sizeof(PackedVertex));
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12));
+  glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, stride,
+                        reinterpret_cast<void*>(offsetof(PackedVertex, normal)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(24));
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, uv)));
   glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(32));
+  glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, color)));
   for (int i = 0; i < 4; ++i) {
     glEnableVertexAttribArray(GLuint(4 + i));
     glVertexAttribDivisor(GLuint(4 + i), 1);
@@ -285,7 +324,7 @@ void GlRenderer::drawBatches(const std::vector<eng::Batch>& list, const eng::Vie
     if (!g.count) continue;
     glBindVertexArray(g.vao);
     bindInstances(instanceOffset_[&b]);
-    glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, GLsizei(b.instances.size()));
+    glDrawElementsInstanced(GL_TRIANGLES, g.count, g.indexType, nullptr, GLsizei(b.instances.size()));
     ++stats_.drawCalls;
     stats_.triangles += b.triangles();
   }
@@ -329,7 +368,7 @@ void GlRenderer::drawShadowMap(int quality) {
     if (!g.count) continue;
     glBindVertexArray(g.vao);
     bindInstances(instanceOffset_[&b]);
-    glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, GLsizei(b.instances.size()));
+    glDrawElementsInstanced(GL_TRIANGLES, g.count, g.indexType, nullptr, GLsizei(b.instances.size()));
     ++stats_.drawCalls;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
