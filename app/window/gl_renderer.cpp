@@ -1,13 +1,12 @@
 #include "app/window/gl_renderer.h"
 
-#include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <random>
 
 #include "app/window/gl_shaders.h"
+#include "app/window/packed_vertex.h"
 #include "engine/core/world.h"
 
 namespace app {
@@ -18,37 +17,6 @@ double msSince(Clock::time_point t) { return std::chrono::duration<double, std::
 
 eng::Vec3 rgb(const eng::Color& c) { return {c.r, c.g, c.b}; }
 
-// What the GPU keeps of a vertex: 28 bytes instead of 48. Normals in 10 bits a component
-// and colours in 8 round below what lighting and an 8-bit framebuffer show.
-struct PackedVertex {
-  float position[3];
-  uint32_t normal;  // GL_INT_2_10_10_10_REV, x in the low bits
-  float uv[2];      // full floats: terrain UVs run to the hundreds
-  uint8_t color[4];
-};
-static_assert(sizeof(PackedVertex) == 28);
-
-uint32_t snorm10(float v) {
-  v = std::clamp(std::isfinite(v) ? v : 0.0f, -1.0f, 1.0f);
-  return uint32_t(int32_t(std::lround(v * 511.0f))) & 0x3ffu;
-}
-
-uint8_t unorm8(float v) { return uint8_t(std::lround(std::clamp(std::isfinite(v) ? v : 0.0f, 0.0f, 1.0f) * 255.0f)); }
-
-PackedVertex packVertex(eng::Vec3 p, eng::Vec3 n, eng::Vec2 uv, eng::Color c) {
-  PackedVertex o{};
-  o.position[0] = p.x;
-  o.position[1] = p.y;
-  o.position[2] = p.z;
-  o.normal = snorm10(n.x) | snorm10(n.y) << 10 | snorm10(n.z) << 20;
-  o.uv[0] = uv.x;
-  o.uv[1] = uv.y;
-  o.color[0] = unorm8(c.r);
-  o.color[1] = unorm8(c.g);
-  o.color[2] = unorm8(c.b);
-  o.color[3] = unorm8(c.a);
-  return o;
-}
 
 GLuint compile(GLenum kind, const std::string& src, std::string* error) {
   GLuint s = glCreateShader(kind);
