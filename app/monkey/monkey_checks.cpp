@@ -13,6 +13,7 @@
 #include "game/missions/TruckHazardWatch.h"
 #include "game/progress/control_settings.h"
 #include "game/progress/keys.h"
+#include "game/ui/texts.h"
 #include "game/play/Manager.h"
 
 namespace monkey {
@@ -58,7 +59,7 @@ constexpr std::string_view kStringKeys[] = {"lockwinter", "AllLevels", "AllLevel
                                             "alltrucks", "AllTruckButton", "DailyReward",
                                             keys::KeyDrive.name, keys::KeyBrake.name, keys::KeyLeft.name,
                                             keys::KeyRight.name, keys::KeyHandbrake.name, keys::KeyEngine.name,
-                                            keys::KeyCamera.name};
+                                            keys::KeyCamera.name, keys::Language.name};
 
 bool familyMatch(std::string_view pattern, std::string_view key) {
   if (!pattern.ends_with('#')) return pattern == key;
@@ -140,6 +141,12 @@ std::optional<std::string> Checks::storedKeys() {
       bool known = false;
       for (std::string_view k : kStringKeys) known = known || k == key;
       if (!known) return "an unknown string key \"" + key + "\" was stored";
+      if (key == keys::Language.name) {
+        bool shipped = false;
+        for (const texts::Language& l : texts::kLanguages) shipped = shipped || s == l.code;
+        if (!shipped) return "\"" + key + "\" holds \"" + s + "\", not a shipped language";
+        continue;
+      }
       if (!s.empty() && s != "true" && s != "false" && s != "FalsButton")
         return "\"" + key + "\" holds the string \"" + s + "\"";
     }
