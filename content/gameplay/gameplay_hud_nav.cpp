@@ -137,14 +137,18 @@ void buildRouteGuide(eng::World& w, Manager& m) {
   g.distanceText = &distance;
 
   eng::Object& map = box(w, "Minimap", *hud, {1, 1}, {-180, -10}, {g.mapPixels, g.mapPixels});
-  map.add<eng::Image>().color = 0x141b24c8;
-  map.get<eng::RectTransform>()->clipChildren = true;
-  eng::Object& content = box(w, "MapContent", map, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  map.add<eng::Image>().color = 0x0b0f14e0;  // the frame
+  eng::Object& view = w.create("MapWindow", &map);
+  view.add<eng::Image>().color = 0x1a2330c8;
+  auto& viewRect = view.add<eng::RectTransform>().stretch(g.mapFramePixels, g.mapFramePixels, g.mapFramePixels, g.mapFramePixels);
+  viewRect.raycastTarget = false;
+  viewRect.clipChildren = true;
+  eng::Object& content = box(w, "MapContent", view, {0.5f, 0.5f}, {0, 0}, {0, 0});
   content.get<eng::RectTransform>()->turnChildren = true;
   buildMapContent(w, content, shippedLevels()[size_t(level - 1)].data, g.mapPixels / g.mapMetres);
   g.mapContent = &content;
-  edged(w, "TruckMark", map, 20, "guide_arrow_edge", "guide_arrow", 0xffffffff);
-  g.mapTarget = &dot(w, "TargetDot", map, g.targetDotPixels, 0x0b0f14e0);
+  edged(w, "TruckMark", view, 20, "guide_arrow_edge", "guide_arrow", 0xffffffff);
+  g.mapTarget = &dot(w, "TargetDot", view, g.targetDotPixels, 0x0b0f14e0);
   dot(w, "Fill", *g.mapTarget.get(), g.targetDotPixels - 5, 0x40e060ff);
 
   // The level's own briefing on the description panel, opened by the controller's object.

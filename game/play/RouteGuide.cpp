@@ -86,7 +86,13 @@ float RouteGuide::turnTowards(float from, float to, float k) {
 }
 
 void RouteGuide::update() {
-  eng::Object* truck = world().findWithTag("Player");
+  // The truck is looked up again only when the one found last is gone, hidden or re-tagged
+  // (a respawn): the tag search walks the scene and was most of this update.
+  eng::Object* truck = truck_.get();
+  if (!truck || !truck->activeInHierarchy() || !truck->compareTag("Player")) {
+    truck = world().findWithTag("Player");
+    truck_ = truck;
+  }
   eng::Object* goal = target();
   if (!truck || !goal) return;
   if (!contentRect_ || !arrowRect_ || !targetRect_) {
@@ -125,5 +131,5 @@ void RouteGuide::update() {
   }
   // The target's dot stays whole inside the frame when the target is off the map.
   if (eng::RectTransform* rt = targetRect_.get())
-    rt->anchoredPosition = pinInside(toView(toGoal, cy, sy, ppm), mapPixels / 2 - targetDotPixels / 2 - 2);
+    rt->anchoredPosition = pinInside(toView(toGoal, cy, sy, ppm), mapPixels / 2 - mapFramePixels - targetDotPixels / 2 - 1);
 }

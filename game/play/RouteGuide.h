@@ -24,6 +24,7 @@ class RouteGuide : public eng::Component {
   float mapMetres = 320;      // across the map
   float mapPixels = 220;
   float targetDotPixels = 16;
+  float mapFramePixels = 3;  // the frame round the map's window
   float arrowTurnRate = 10;  // 1/s: how fast the arrow follows the direction to the target
 
   void update() override;
