@@ -37,8 +37,7 @@ std::vector<eng::Vec3> currentRoute(eng::World& world) {
 // vehicles marks which of the rays (bit i for origin i) may meet one.
 unsigned raysThatMayMeetTraffic(eng::World& world, const eng::Vec3 (&from)[3], eng::Vec3 dir, float range) {
   unsigned rays = 0;
-  for (eng::Component* c : world.componentsOfType(eng::typeOf<Traffic>())) {
-    if (!c->isActiveAndEnabled()) continue;
+  for (eng::Component* c : world.activeComponentsOfType(eng::typeOf<Traffic>())) {
     eng::Object& car = c->object();
     const auto* box = car.get<eng::BoxCollider>();
     const eng::Vec3 scale = car.transform().lossyScale();

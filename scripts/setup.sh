@@ -9,7 +9,7 @@ preset="${1:-release}"
 packages=(
   g++ cmake ninja-build pkg-config
   libsdl2-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
-  libbullet-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core
+  libbullet-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
 )

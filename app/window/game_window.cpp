@@ -3,10 +3,11 @@
 #include "app/level_map.h"
 
 #include <SDL.h>
-#include <stb_image_write.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cstddef>
 #include <iostream>
 #include <thread>
 
@@ -19,6 +20,7 @@
 #include "app/replay/watch.h"
 #include "app/session.h"
 #include "app/window/player_driver.h"
+#include "app/window/png_writer.h"
 #include "app/window/replay_window.h"
 #include "app/window/sdl_audio.h"
 #include "app/window/sdl_input.h"
@@ -185,12 +187,12 @@ std::vector<uint8_t> GameWindow::readPixels(int& w, int& h) {
   std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-  // GL rows run bottom to top.
-  std::vector<uint8_t> flipped(px.size());
+  // GL rows run bottom to top: swap them in place rather than hold a second frame.
   size_t row = size_t(w) * 4;
-  for (int y = 0; y < h; ++y)
-    std::copy_n(&px[size_t(h - 1 - y) * row], row, &flipped[size_t(y) * row]);
-  return flipped;
+  for (int y = 0; y < h / 2; ++y)
+    std::swap_ranges(px.begin() + std::ptrdiff_t(size_t(y) * row), px.begin() + std::ptrdiff_t(size_t(y + 1) * row),
+                     px.begin() + std::ptrdiff_t(size_t(h - 1 - y) * row));
+  return px;
 }
 
 namespace {
@@ -339,7 +341,7 @@ int runScreenshot(const Options& opts) {
   win.render(w);
   int width = 0, height = 0;
   std::vector<uint8_t> px = win.readPixels(width, height);
-  if (!stbi_write_png(opts.screenshot.c_str(), width, height, 4, px.data(), width * 4)) {
+  if (!writePng(opts.screenshot, width, height, px.data())) {
     std::cerr << "haulroad: could not write the screenshot to " << opts.screenshot << "\n";
     return 1;
   }

@@ -1,10 +1,12 @@
 #include "app/window/gl_renderer.h"
 
 #include <chrono>
+#include <cstddef>
 #include <cstring>
 #include <random>
 
 #include "app/window/gl_shaders.h"
+#include "app/window/packed_vertex.h"
 #include "engine/core/world.h"
 
 namespace app {
@@ -14,6 +16,7 @@ using Clock = std::chrono::steady_clock;
 double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
 eng::Vec3 rgb(const eng::Color& c) { return {c.r, c.g, c.b}; }
+
 
 GLuint compile(GLenum kind, const std::string& src, std::string* error) {
   GLuint s = glCreateShader(kind);
@@ -167,29 +170,33 @@ GlRenderer::GpuMesh& GlRenderer::mesh(const eng::Batch& b) {
       g.count = 0;
       return g;
     }
-  std::vector<float> v(m.positions.size() * 12);
-  for (size_t i = 0; i < m.positions.size(); ++i) {
-    float* o = &v[i * 12];
-    eng::Vec3 p = m.positions[i], n = i < m.normals.size() ? m.normals[i] : eng::Vec3{0, 1, 0};
-    eng::Vec2 uv = i < m.uvs.size() ? m.uvs[i] : eng::Vec2{};
-    eng::Color c = i < m.colors.size() ? m.colors[i] : eng::Color{};
-    float vals[12] = {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, c.r, c.g, c.b, c.a};
-    std::memcpy(o, vals, sizeof vals);
-  }
+  std::vector<PackedVertex> v(m.positions.size());
+  for (size_t i = 0; i < m.positions.size(); ++i)
+    v[i] = packVertex(m.positions[i], i < m.normals.size() ? m.normals[i] : eng::Vec3{0, 1, 0},
+                      i < m.uvs.size() ? m.uvs[i] : eng::Vec2{}, i < m.colors.size() ? m.colors[i] : eng::Color{});
   glBindVertexArray(g.vao);
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * 4), v.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(PackedVertex)), v.data(), GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * 4), m.indices.data(), GL_STATIC_DRAW);
-  const int stride = 48;
+  // Most meshes have fewer than 65,536 vertices: their indices fit in half the room.
+  if (m.positions.size() <= 65536) {
+    std::vector<uint16_t> small(m.indices.begin(), m.indices.end());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(small.size() * 2), small.data(), GL_STATIC_DRAW);
+    g.indexType = GL_UNSIGNED_SHORT;
+  } else {
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * 4), m.indices.data(), GL_STATIC_DRAW);
+    g.indexType = GL_UNSIGNED_INT;
+  }
+  const auto stride = GLsizei(sizeof(PackedVertex));
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12));
+  glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, stride,
+                        reinterpret_cast<void*>(offsetof(PackedVertex, normal)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(24));
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, uv)));
   glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(32));
+  glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, color)));
   for (int i = 0; i < 4; ++i) {
     glEnableVertexAttribArray(GLuint(4 + i));
     glVertexAttribDivisor(GLuint(4 + i), 1);
@@ -285,7 +292,7 @@ void GlRenderer::drawBatches(const std::vector<eng::Batch>& list, const eng::Vie
     if (!g.count) continue;
     glBindVertexArray(g.vao);
     bindInstances(instanceOffset_[&b]);
-    glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, GLsizei(b.instances.size()));
+    glDrawElementsInstanced(GL_TRIANGLES, g.count, g.indexType, nullptr, GLsizei(b.instances.size()));
     ++stats_.drawCalls;
     stats_.triangles += b.triangles();
   }
@@ -329,7 +336,7 @@ void GlRenderer::drawShadowMap(int quality) {
     if (!g.count) continue;
     glBindVertexArray(g.vao);
     bindInstances(instanceOffset_[&b]);
-    glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, GLsizei(b.instances.size()));
+    glDrawElementsInstanced(GL_TRIANGLES, g.count, g.indexType, nullptr, GLsizei(b.instances.size()));
     ++stats_.drawCalls;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);

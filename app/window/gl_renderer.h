@@ -38,6 +38,7 @@ class GlRenderer {
   struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
+    GLenum indexType = GL_UNSIGNED_INT;
     uint64_t version = 0;
     std::weak_ptr<eng::Mesh> owner;
   };

@@ -2,6 +2,7 @@
 
 #include <stb_truetype.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -112,6 +113,8 @@ bool UiRenderer::init(std::string* error, std::string* note) {
     int r = stbtt_BakeFontBitmap(ttf.data(), 0, bakedSize_, bitmap.data(), atlas_, atlas_, kFirstGlyph, kGlyphCount,
                                  baked.data());
     hasFont_ = r > 0;
+    // Only the rows the glyphs reached go to the GPU.
+    if (hasFont_) atlasRows_ = std::min(atlas_, r + 1);
     for (auto& b : baked)
       glyphs_.push_back({float(b.x0), float(b.y0), float(b.x1), float(b.y1), b.xoff, b.yoff, b.xadvance});
   }
@@ -119,7 +122,7 @@ bool UiRenderer::init(std::string* error, std::string* note) {
   glGenTextures(1, &font_);
   glBindTexture(GL_TEXTURE_2D, font_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas_, atlas_, 0, GL_RED, GL_UNSIGNED_BYTE, bitmap.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas_, atlasRows_, 0, GL_RED, GL_UNSIGNED_BYTE, bitmap.data());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -185,8 +188,8 @@ void UiRenderer::text(const std::string& s, const eng::UiRect& r, float sizePx, 
       // Glyph boxes are y-down in the atlas; the screen is y-up.
       eng::UiRect q{x + g.xoff * scale, baseline - (g.yoff + (g.y1 - g.y0)) * scale, (g.x1 - g.x0) * scale,
                     (g.y1 - g.y0) * scale};
-      float a = float(atlas_);
-      quad(q, c, 1, 0, g.x0 / a, g.y1 / a, g.x1 / a, g.y0 / a);
+      float a = float(atlas_), rows = float(atlasRows_);
+      quad(q, c, 1, 0, g.x0 / a, g.y1 / rows, g.x1 / a, g.y0 / rows);
       x += g.advance * scale;
     }
   }

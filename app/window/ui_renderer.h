@@ -34,6 +34,7 @@ class UiRenderer {
   std::vector<Glyph> glyphs_;
   float bakedSize_ = 48;
   int atlas_ = 1024;  // room for the Latin-1 glyphs at the baked size
+  int atlasRows_ = 1024;  // of which the glyphs fill this many
   bool hasFont_ = false;
   int drawCalls_ = 0;
   GLuint currentSprite_ = 0;

@@ -39,6 +39,6 @@ void DrivingLayout::apply(bool leftHanded, float scale) {
 }
 
 void DrivingLayout::follow() {
-  controls::Settings s = controls::read(world().prefs(), &world().log());
+  const controls::Settings s = controls::readLayout(world().prefs(), &world().log());
   if (!applied_ || s.leftHanded != leftHanded_ || s.hudFactor() != scale_) apply(s.leftHanded, s.hudFactor());
 }

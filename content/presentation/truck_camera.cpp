@@ -21,10 +21,10 @@ void TruckCamera::NextView() { mode = (mode + 1) % 3; }
 
 float TruckCamera::groundHeight(eng::World& w, eng::Vec3 p) {
   float best = -1e9f;
-  // Called a few times a frame: walk the world's list, no copy of it.
-  for (eng::Component* c : w.componentsOfType(eng::typeOf<eng::TerrainCollider>())) {
+  // Called a few times a frame: the world's kept list of the active terrains, no copy.
+  for (eng::Component* c : w.activeComponentsOfType(eng::typeOf<eng::TerrainCollider>())) {
     auto* t = static_cast<eng::TerrainCollider*>(c);
-    if (!t->isActiveAndEnabled() || !t->heights || t->rows < 2 || t->cols < 2) continue;
+    if (!t->heights || t->rows < 2 || t->cols < 2) continue;
     eng::Vec3 o = t->transform().position();
     float fx = (p.x - o.x) / t->cell, fz = (p.z - o.z) / t->cell;
     // A point off the grid (or NaN, from a truck thrown into bad numbers) has no ground here.

@@ -258,6 +258,11 @@ RAIL_HALF = 100.0        # the line runs this far either side of the road
 CROSSING_CLEAR = 35.0    # from junctions and mission volumes
 CROSSING_STRAIGHT = 25.0 # the road is straight this far either side
 TRAIN_PERIOD = 75.0     # seconds between trains
+# Where a level's timetable stands at its start (s), so the wait a careful driver meets at
+# the barrier keeps the level in its place on its group's difficulty curve: on level 14,
+# from the start, a driver reached the crossing just as it closed and waited the whole
+# train out, which made it take longer than level 15.
+TRAIN_OFFSET = {14: 10.0}
 CROSSING_LANE_CLEAR = 14.0  # no lane starts or ends this near a crossing's middle
 # Out of a junction the truck takes a while to settle on its line on winter grip: within
 # this reach of a junction it drives there, vehicles keep this much more clear.
@@ -356,6 +361,8 @@ def level_traffic(level_no, level, network, junctions):
     if level_no in CROSSING_LEVELS:
         site = crossing_site(level, network, junctions, route)
         if site:
+            if level_no in TRAIN_OFFSET:
+                site["offset"] = TRAIN_OFFSET[level_no]
             crossings.append(site)
     crossed = crossed_junctions(junctions, route)
     count = vehicle_count(level_no)

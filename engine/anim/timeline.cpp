@@ -1,6 +1,7 @@
 #include "engine/anim/timeline.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/world.h"
 
@@ -24,6 +25,17 @@ void TimelinePlayer::onEnable() {
   play();
 }
 
+Quat PoseKey::heldRotation() const {
+  if (!hasHeld_ || std::memcmp(&heldFrom_, &euler, sizeof euler) != 0) {
+    // The angles as the blend of a key with itself gives them (f = 0), so the rotation is
+    // the one a fresh computation would make.
+    held_ = Quat::fromEulerDegrees(lerp(euler, euler, 0.0f));
+    heldFrom_ = euler;
+    hasHeld_ = true;
+  }
+  return held_;
+}
+
 void applyPoseTracks(const std::vector<PoseTrack>& tracks, double t) {
   for (const PoseTrack& tr : tracks) {
     Object* o = tr.target.get();
@@ -37,7 +49,7 @@ void applyPoseTracks(const std::vector<PoseTrack>& tracks, double t) {
     }
     float f = b->at > a->at ? float(std::clamp((t - a->at) / (b->at - a->at), 0.0, 1.0)) : 0.0f;
     o->transform().setLocalPosition(lerp(a->position, b->position, f));
-    o->transform().setLocalRotation(Quat::fromEulerDegrees(lerp(a->euler, b->euler, f)));
+    o->transform().setLocalRotation(a == b ? a->heldRotation() : Quat::fromEulerDegrees(lerp(a->euler, b->euler, f)));
   }
 }
 

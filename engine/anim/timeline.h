@@ -16,6 +16,13 @@ struct PoseKey {
   double at;
   Vec3 position;
   Vec3 euler;
+  // The rotation while this key holds (a track of one key, before the first, after the
+  // last): made once from the angles, again only if they are changed.
+  Quat heldRotation() const;
+  // Its cache (left out of brace-initialisation: keys are written {at, position, euler}).
+  mutable Quat held_{};
+  mutable Vec3 heldFrom_{};
+  mutable bool hasHeld_ = false;
 };
 // A local pose of `target` per key time; between keys it moves in a straight line
 // (angles in degrees, each axis on its own), before the first and after the last it holds.

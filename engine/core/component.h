@@ -24,6 +24,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 
 #include "engine/core/registry.h"
 #include "engine/core/routine.h"
@@ -92,6 +94,38 @@ class Component {
   bool started_ = false;
   bool live_ = false;  // the last onEnable/onDisable state delivered
   bool wantsUpdate_ = false, wantsLateUpdate_ = false;
+  // Its type info once attached, when that info was made for this very class (the
+  // is-a answers kept there hold for it); else null.
+  const TypeInfo* kinds_ = nullptr;
+  template <class T>
+  friend bool isKind(const Component& c);
 };
+
+// Whether `c` is a T (what dynamic_cast<const T*> would say), without walking the class
+// hierarchy again for a pair of classes already met.
+template <class T>
+bool isKind(const Component& c) {
+  if constexpr (std::is_same_v<T, Component>) {
+    return true;
+  } else {
+    const int slot = kindSlot<T>();
+    if (!c.kinds_ || slot >= kKindSlots) return dynamic_cast<const T*>(&c) != nullptr;
+    std::atomic<uint8_t>& kept = c.kinds_->isKind[size_t(slot)];
+    uint8_t known = kept.load(std::memory_order_relaxed);
+    if (known == 0) {
+      known = dynamic_cast<const T*>(&c) ? 1 : 2;
+      kept.store(known, std::memory_order_relaxed);
+    }
+    return known == 1;
+  }
+}
+
+// `c` as a T, or nullptr when it is not one.
+template <class T>
+T* asKind(Component* c) {
+  if (!c || !isKind<T>(*c)) return nullptr;
+  if constexpr (requires { static_cast<T*>(c); }) return static_cast<T*>(c);
+  else return dynamic_cast<T*>(c);
+}
 
 }  // namespace eng

@@ -4,11 +4,6 @@
 
 namespace eng {
 
-ObjectTable& ObjectTable::instance() {
-  static ObjectTable table;
-  return table;
-}
-
 std::pair<uint32_t, uint32_t> ObjectTable::acquire(Object* o) {
   uint32_t index;
   if (!free_.empty()) {

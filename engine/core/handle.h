@@ -26,7 +26,11 @@ class ObjectTable {
     Object* object = nullptr;
     uint32_t generation = 1;
   };
-  static ObjectTable& instance();
+  // Inline: every handle read goes through it, many times a frame.
+  static ObjectTable& instance() {
+    static ObjectTable table;
+    return table;
+  }
   // Returns {index, generation} for a new live object.
   std::pair<uint32_t, uint32_t> acquire(Object* o);
   void release(uint32_t index);

@@ -27,8 +27,18 @@ Vec3 Transform::lossyScale() const {
   return s;
 }
 
+// One walk up the parents for the rotation, scale and position at once: each is built
+// by the same steps as rotation(), lossyScale() and position() make it.
 Vec3 Transform::transformPoint(Vec3 local) const {
-  return rotation().rotate(local * lossyScale()) + position();
+  Vec3 p = pos_, s = scale_;
+  Quat q = rot_;
+  for (const Object* o = object_->parent(); o; o = o->parent()) {
+    const Transform& t = o->transform();
+    p = t.rot_.rotate(p * t.scale_) + t.pos_;
+    q = t.rot_ * q;
+    s = s * t.scale_;
+  }
+  return q.rotate(local * s) + p;
 }
 
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {
@@ -125,6 +135,8 @@ void Object::attachComponent(std::unique_ptr<Component> c, bool wantsUpdate, boo
   raw->object_ = this;
   raw->wantsUpdate_ = wantsUpdate;
   raw->wantsLateUpdate_ = wantsLateUpdate;
+  const TypeInfo& info = raw->typeInfo();
+  if (info.cppType && typeid(*raw) == *info.cppType) raw->kinds_ = &info;
   components_.push_back(std::move(c));
   world_->componentAdded(raw, wantsUpdate, wantsLateUpdate);
 }

@@ -161,7 +161,7 @@ T& Object::add(A&&... args) {
 template <class T>
 T* Object::get() const {
   for (auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if (T* t = asKind<T>(c.get())) return t;
   return nullptr;
 }
 
@@ -169,7 +169,7 @@ template <class T>
 void Object::collect(std::vector<T*>& out, bool includeInactive) const {
   if (!includeInactive && !activeInHierarchy_) return;
   for (auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    if (T* t = asKind<T>(c.get())) out.push_back(t);
   for (Object* ch : children_) ch->collect(out, includeInactive);
 }
 

@@ -4,6 +4,11 @@
 
 namespace eng {
 
+int nextKindSlot() {
+  static std::atomic<int> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 TypeRegistry& TypeRegistry::instance() {
   static TypeRegistry r;
   return r;

@@ -17,6 +17,9 @@
 // remapped when a template subtree is copied.
 #pragma once
 
+#include <array>
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -72,8 +75,22 @@ struct FieldInfo {
   std::function<Value()> getStatic;
 };
 
+// Each class asked about by Object::get<T> and its kin gets a slot, numbered on first use.
+constexpr int kKindSlots = 64;
+int nextKindSlot();
+template <class T>
+int kindSlot() {
+  static const int slot = nextKindSlot();
+  return slot;
+}
+
 struct TypeInfo {
   std::string name;
+  const std::type_info* cppType = nullptr;  // the class this info was made for
+  // Per kind slot: 0 not yet known, 1 a component of this class is one, 2 it is not.
+  // Whether a class derives from another never changes, so each pair is found by one
+  // dynamic_cast and the finding is kept (atomic: the answer is the same on every thread).
+  mutable std::array<std::atomic<uint8_t>, kKindSlots> isKind{};
   std::unordered_map<std::string, MethodInfo> methods;
   std::vector<FieldInfo> fields;
   std::function<std::unique_ptr<Component>(const Component&)> clone;
@@ -286,6 +303,7 @@ const TypeInfo& typeOf() {
   static TypeInfo* info = [] {
     auto* t = new TypeInfo;
     t->name = std::string(T::kTypeName);
+    t->cppType = &typeid(T);
     if constexpr (std::is_copy_constructible_v<T>) {
       t->clone = [](const Component& c) -> std::unique_ptr<Component> {
         return std::make_unique<T>(static_cast<const T&>(c));

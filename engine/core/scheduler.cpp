@@ -1,6 +1,10 @@
 #include "engine/core/scheduler.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <utility>
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
@@ -104,10 +108,47 @@ void Scheduler::resume(size_t i) {
   if (h.done()) routines_[i].dead = true;
 }
 
+// Sorts the inbox latest first, as Later orders it. Many calls at once (a burst of
+// thousands) go by a radix sort on the bits of their due times: for times of zero or more
+// those bits order as the times do, it is stable, and the inbox is in scheduling order, so
+// ascending and then reversed it comes out as Later's order, ties and all.
+void Scheduler::sortInbox() {
+  constexpr size_t kRadixFrom = 1024;
+  const size_t n = inbox_.size();
+  bool radix = n >= kRadixFrom;
+  for (size_t i = 0; radix && i < n; ++i) radix = inbox_[i].due >= 0 && !std::signbit(inbox_[i].due);
+  if (!radix) {
+    std::sort(inbox_.begin(), inbox_.end(), Later{});
+    return;
+  }
+  constexpr int kDigitBits = 11;
+  constexpr uint64_t kDigitMask = (uint64_t(1) << kDigitBits) - 1;
+  auto bits = [](const Key& k) {
+    uint64_t b;
+    std::memcpy(&b, &k.due, sizeof b);
+    return b;
+  };
+  merged_.resize(n);
+  Key* from = inbox_.data();
+  Key* to = merged_.data();
+  std::array<uint32_t, size_t(1) << kDigitBits> place;
+  for (int shift = 0; shift < 64; shift += kDigitBits) {
+    place.fill(0);
+    for (size_t i = 0; i < n; ++i) ++place[(bits(from[i]) >> shift) & kDigitMask];
+    if (place[(bits(from[0]) >> shift) & kDigitMask] == n) continue;  // one digit for all
+    uint32_t sum = 0;
+    for (uint32_t& c : place) sum += std::exchange(c, sum);
+    for (size_t i = 0; i < n; ++i) to[place[(bits(from[i]) >> shift) & kDigitMask]++] = from[i];
+    std::swap(from, to);
+  }
+  if (from == inbox_.data()) std::reverse(inbox_.begin(), inbox_.end());
+  else std::reverse_copy(from, from + n, inbox_.begin());
+}
+
 void Scheduler::runPass(uint64_t frame) {
   const double now = *clock_;
   if (!inbox_.empty()) {
-    std::sort(inbox_.begin(), inbox_.end(), Later{});
+    sortInbox();
     if (queue_.empty()) {
       queue_.swap(inbox_);
     } else {

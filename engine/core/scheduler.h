@@ -76,6 +76,7 @@ class Scheduler {
   };
   void resume(size_t i);
   void settle();
+  void sortInbox();
   // Removes every pending call for which drop(call) holds.
   template <class Pred>
   void dropCalls(Pred drop);
@@ -86,7 +87,7 @@ class Scheduler {
   // never runs a call scheduled during it, and scheduling costs no search.
   std::vector<Key> queue_;
   std::vector<Key> inbox_;
-  std::vector<Key> merged_;  // scratch of the merge, kept for its capacity
+  std::vector<Key> merged_;  // scratch of the sort and the merge, kept for its capacity
   std::vector<Call> slots_;
   std::vector<uint32_t> freeSlots_;
   std::vector<Active> routines_;  // in start order

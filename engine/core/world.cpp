@@ -111,6 +111,7 @@ Object& World::create(std::string name, Object* parent) {
 }
 
 void World::componentAdded(Component* c, bool, bool) {
+  ++activity_;
   c->seq_ = ++componentSeq_;
   byType_[&c->typeInfo()].push_back(c);
   Object* o = c->object_;
@@ -153,6 +154,7 @@ void World::propagate(Object* o, bool parentActive) {
 void World::markActive(Object* o, bool parentActive, std::vector<Object*>& flipped) {
   bool now = parentActive && o->activeSelf_ && !o->destroyPending_;
   if (now == o->activeInHierarchy_) return;
+  ++activity_;
   o->activeInHierarchy_ = now;
   if (now) tagIndexAdd(o);
   else tagIndexRemove(o, o->tag_);
@@ -307,6 +309,7 @@ void World::destroyNow(Object* root) {
 
 void World::releaseDead() {
   if (deadCount_ == 0) return;
+  ++activity_;
   auto deadComp = [](Component* c) { return c->object_->dead_; };
   for (auto& [t, list] : byType_) list.erase(std::remove_if(list.begin(), list.end(), deadComp), list.end());
   pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), deadComp), pendingStart_.end());
@@ -396,6 +399,17 @@ const std::vector<Component*>& World::componentsOfType(const TypeInfo& t) const 
   static const std::vector<Component*> none;
   auto it = byType_.find(&t);
   return it == byType_.end() ? none : it->second;
+}
+
+const std::vector<Component*>& World::activeComponentsOfType(const TypeInfo& t) const {
+  ActiveList& active = activeByType_[&t];
+  if (active.activity != activity_) {
+    active.items.clear();
+    for (Component* c : componentsOfType(t))
+      if (c->isActiveAndEnabled()) active.items.push_back(c);
+    active.activity = activity_;
+  }
+  return active.items;
 }
 
 // ---- scenes ----

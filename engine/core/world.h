@@ -76,6 +76,10 @@ class World {
   size_t objectCount() const { return objects_.size(); }
   // Every live component of exactly that type, in creation order.
   const std::vector<Component*>& componentsOfType(const TypeInfo& t) const;
+  // Those of them active and enabled now, in creation order. The list is kept until an
+  // object or component is switched on or off, added or removed, so a per-frame walk
+  // over a type with many sleeping members (every level's traffic) costs only the awake.
+  const std::vector<Component*>& activeComponentsOfType(const TypeInfo& t) const;
   template <class T>
   T* findObjectOfType(bool includeInactive = false) const {
     for (Component* c : componentsOfType(typeOf<T>()))
@@ -191,6 +195,13 @@ class World {
   static inline World* current_ = nullptr;
   std::vector<std::unique_ptr<Object>> objects_;  // owned; order = creation order
   std::unordered_map<const TypeInfo*, std::vector<Component*>> byType_;
+  // Bumped by every change that can change which components are active and enabled.
+  uint64_t activity_ = 0;
+  struct ActiveList {
+    uint64_t activity = ~uint64_t(0);
+    std::vector<Component*> items;
+  };
+  mutable std::unordered_map<const TypeInfo*, ActiveList> activeByType_;
   std::unordered_map<std::string, TagList, TagHash, std::equal_to<>> tags_;
   HookList updates_, lateUpdates_;
   std::vector<Component*> pendingStart_;

@@ -87,11 +87,19 @@ Bindings readBindings(const eng::PrefStore& prefs, eng::Log* log) {
   return b;
 }
 
+Settings readLayout(const eng::PrefStore& prefs, eng::Log* log) {
+  Settings s;
+  s.leftHanded = boundedInt(prefs, keys::LeftHanded, 0, 1, log) == 1;
+  s.hudScale = boundedInt(prefs, keys::HudScale, kHudScaleMin, kHudScaleMax, log);
+  return s;
+}
+
 Settings read(const eng::PrefStore& prefs, eng::Log* log) {
   Settings s;
   s.sensitivity = boundedInt(prefs, keys::SteerSensitivity, kSensitivityMin, kSensitivityMax, log);
-  s.leftHanded = boundedInt(prefs, keys::LeftHanded, 0, 1, log) == 1;
-  s.hudScale = boundedInt(prefs, keys::HudScale, kHudScaleMin, kHudScaleMax, log);
+  const Settings layout = readLayout(prefs, log);
+  s.leftHanded = layout.leftHanded;
+  s.hudScale = layout.hudScale;
   s.bindings = readBindings(prefs, log);
   return s;
 }

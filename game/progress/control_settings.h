@@ -53,6 +53,9 @@ struct Settings {
 
 // `log` may be null (nothing reported).
 Settings read(const eng::PrefStore& prefs, eng::Log* log);
+// Only the left-handed layout and the HUD scale (the rest left empty): what
+// the driving controls' layout follows every frame, without reading the seven keys.
+Settings readLayout(const eng::PrefStore& prefs, eng::Log* log);
 Bindings readBindings(const eng::PrefStore& prefs, eng::Log* log);
 Bindings defaultBindings();
 

@@ -32,16 +32,29 @@ RouteDriver::RouteDriver(std::vector<eng::Vec3> route, Tuning tuning) : route_(s
 }
 
 eng::Vec3 RouteDriver::pointAt(float m) const {
+  Walk walk;
+  if (!route_.empty())
+    walk.segment = size_t(std::upper_bound(cumulative_.begin(), cumulative_.end(), m) - cumulative_.begin());
+  return pointNear(m, walk);
+}
+
+// The walk ends on the segment upper_bound would give, so the point is the same wherever
+// it starts from.
+eng::Vec3 RouteDriver::pointNear(float m, Walk& walk) const {
+  if (m == walk.at) return walk.point;
   if (route_.empty()) return {};
   if (m <= 0) return route_.front();
   if (m >= routeLength()) return route_.back();
-  size_t i = size_t(std::upper_bound(cumulative_.begin(), cumulative_.end(), m) - cumulative_.begin());
+  size_t i = std::clamp<size_t>(walk.segment, 1, route_.size() - 1);
+  while (i + 1 < route_.size() && cumulative_[i] <= m) ++i;
+  while (i > 1 && cumulative_[i - 1] > m) --i;
   float a = cumulative_[i - 1], b = cumulative_[i];
-  return eng::lerp(route_[i - 1], route_[i], b > a ? (m - a) / (b - a) : 0);
+  walk = {i, m, eng::lerp(route_[i - 1], route_[i], b > a ? (m - a) / (b - a) : 0)};
+  return walk.point;
 }
 
-float RouteDriver::headingAt(float m) const {
-  eng::Vec3 a = pointAt(m - 1), b = pointAt(m + 1);
+float RouteDriver::headingNear(float m, Walk& walk) const {
+  eng::Vec3 a = pointNear(m - 1, walk), b = pointNear(m + 1, walk);
   return std::atan2(b.x - a.x, b.z - a.z);
 }
 
@@ -73,8 +86,20 @@ float RouteDriver::targetSpeedAt(float m, float v) const {
   float target = tuning_.cruiseSpeed;
   // Look as far ahead as it takes to brake from the current speed, and a bit more.
   float horizon = 12 + v * v / (2 * tuning_.braking);
-  for (float d = 0; d <= horizon; d += 2) {
-    float turn = std::fabs(wrapAngle(headingAt(m + d + 2) - headingAt(m + d - 2)));
+  // The heading behind one step is the one ahead two steps before, wherever the sums
+  // come out the same number: those are kept, one per parity of the step.
+  struct Heading { float at, value; };
+  Heading ahead2[2] = {{std::nanf(""), 0}, {std::nanf(""), 0}};
+  Walk walk;
+  walk.segment = segment_ + 1;
+  unsigned step = 0;
+  for (float d = 0; d <= horizon; d += 2, ++step) {
+    const float atAhead = m + d + 2, atBehind = m + d - 2;
+    Heading& kept = ahead2[step & 1];
+    const float behind = kept.at == atBehind ? kept.value : headingNear(atBehind, walk);
+    const float ahead = headingNear(atAhead, walk);
+    kept = {atAhead, ahead};
+    float turn = std::fabs(wrapAngle(ahead - behind));
     float curvature = turn / 4;  // radians per metre
     if (curvature < 1e-4f) continue;
     float vCurve = std::sqrt(tuning_.lateralAccel / curvature);

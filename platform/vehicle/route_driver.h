@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <limits>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -48,7 +49,16 @@ class RouteDriver {
 
  private:
   void track(eng::Vec3 position);
-  float headingAt(float metres) const;
+  // A walk along the route in small steps: it keeps the segment it reached and the last
+  // point it found, so a look-up near the last one costs little. The points are pointAt's.
+  struct Walk {
+    size_t segment = 1;  // the first index whose distance along the route is past the point
+    float at = std::numeric_limits<float>::quiet_NaN();
+    eng::Vec3 point{};
+  };
+  eng::Vec3 pointNear(float metres, Walk& walk) const;
+  // The route's heading at `metres`, over 2 m.
+  float headingNear(float metres, Walk& walk) const;
 
   std::vector<eng::Vec3> route_;
   std::vector<float> cumulative_;

@@ -131,11 +131,28 @@ TEST_F(FindTest, EveryLiveComponentOfAType) {
   EXPECT_EQ(w.findObjectOfType<FrameProbe>(), &pa);
   EXPECT_EQ(w.findObjectsOfType<FrameProbe>(), (std::vector<FrameProbe*>{&pa}));
   EXPECT_EQ(w.findObjectsOfType<FrameProbe>(true).size(), 3u);
+  // The kept list of the active ones follows every switch.
+  const auto& active = w.activeComponentsOfType(eng::typeOf<FrameProbe>());
+  EXPECT_EQ(active, (std::vector<eng::Component*>{&pa}));
+  pb.setEnabled(true);
+  c.setActive(true);
+  EXPECT_EQ(w.activeComponentsOfType(eng::typeOf<FrameProbe>()), (std::vector<eng::Component*>{&pa, &pb, &pc}));
+  pa.setEnabled(false);
+  eng::Object& d = w.create("D", &c);
+  auto& pd = addProbe<FrameProbe>(d, "d", j);
+  EXPECT_EQ(w.activeComponentsOfType(eng::typeOf<FrameProbe>()), (std::vector<eng::Component*>{&pb, &pc, &pd}));
+  c.setActive(false);
+  EXPECT_EQ(w.activeComponentsOfType(eng::typeOf<FrameProbe>()), (std::vector<eng::Component*>{&pb}));
+  c.setActive(true);
+  pa.setEnabled(true);
+  pb.setEnabled(false);
+  c.setActive(false);
   w.destroy(&a);
   w.step(kFrame);
   EXPECT_EQ(w.findObjectOfType<FrameProbe>(), nullptr);
   EXPECT_EQ(w.findObjectOfType<FrameProbe>(true), &pb);
-  EXPECT_EQ(w.componentsOfType(eng::typeOf<FrameProbe>()).size(), 2u);
+  EXPECT_EQ(w.componentsOfType(eng::typeOf<FrameProbe>()).size(), 3u);
+  EXPECT_TRUE(w.activeComponentsOfType(eng::typeOf<FrameProbe>()).empty());
 }
 
 TEST_F(FindTest, TypesAreKnownByName) {

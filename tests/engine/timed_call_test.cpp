@@ -1,6 +1,11 @@
 // Timed calls by name: when they run, in which order, and when they are dropped.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "tests/engine/engine_test_util.h"
 
 using namespace engine_test;
@@ -78,6 +83,28 @@ TEST(TimedCall, CallsOfOnePassRunInDueOrderTiesInSchedulingOrder) {
   a.invoke("Tag", 0.03f, std::string("tie-3"));
   w.step(0.1f);  // one pass covers them all
   EXPECT_EQ(j, (Journal{"b.Tag now", "b.Tag tie-1", "a.Tag tie-2", "a.Tag tie-3", "a.Tag late"}));
+}
+
+// A burst of thousands of calls is sorted another way than a handful; the order must be
+// the same: by due time, ties in scheduling order, the zero delays first.
+TEST(TimedCall, ABurstOfCallsRunsInDueOrderTiesInSchedulingOrder) {
+  eng::World w;
+  Journal j;
+  auto& p = addProbe(w.create("P"), "p", j);
+  settle(w, j);
+  constexpr int kCalls = 3000;
+  std::vector<std::pair<float, int>> expected;
+  uint32_t seed = 7;
+  for (int i = 0; i < kCalls; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    const float delay = i % 7 == 0 ? 0.0f : float(seed >> 28) * 0.004f;  // 16 delays: many ties
+    p.invoke("Tag", delay, std::to_string(i));
+    expected.emplace_back(delay <= 0 ? 0.0f : delay, i);
+  }
+  std::stable_sort(expected.begin(), expected.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  w.step(0.1f);  // one pass covers them all
+  ASSERT_EQ(j.size(), size_t(kCalls));
+  for (int i = 0; i < kCalls; ++i) ASSERT_EQ(j[size_t(i)], "p.Tag " + std::to_string(expected[size_t(i)].second)) << i;
 }
 
 TEST(TimedCall, ZeroDelayCallScheduledByACallRunsAtTheNextPass) {

@@ -55,6 +55,20 @@ TEST(Autopilot, FindsTheRouteAgainAfterARespawnFarAhead) {
   EXPECT_NEAR(pilot.progress(), pilot.routeLength() - 40, 3);
 }
 
+// The look-ahead walks the route from the segment the driver last tracked; where that walk
+// starts must not change the answer (a driver at the start and one tracked to the far end
+// plan the same speed for every point).
+TEST(Autopilot, PlansTheSameSpeedWhereverItLastTrackedTheRoute) {
+  app::Autopilot atStart(lRoute()), atEnd(lRoute());
+  atEnd.controlsFor({100, 0, 100}, {1, 0, 0}, {0, 0, -1}, 0);
+  ASSERT_GT(atEnd.progress(), atEnd.routeLength() - 1);
+  for (float m : {0.0f, 3.3f, 62.5f, 88.0f, 97.25f, 110.0f, 150.0f, 199.0f})
+    for (float v : {0.0f, 6.0f, 13.0f}) {
+      EXPECT_EQ(atStart.targetSpeedAt(m, v), atEnd.targetSpeedAt(m, v)) << m << " m at " << v << " m/s";
+      EXPECT_EQ(atStart.pointAt(m), atEnd.pointAt(m));
+    }
+}
+
 }  // namespace
 
 // Traffic ahead: the driver slows to stop short of it, holds the brake when it is close,

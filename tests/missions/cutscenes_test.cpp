@@ -169,6 +169,20 @@ TEST(Timeline, TracksPoseObjectsAndRealTimeRunsThroughATimeStop) {
   EXPECT_NEAR(crane.transform().localPosition().x, 0, 1e-3f);  // before the first key
 }
 
+// A held key (a track of one key) keeps its rotation made once; an edit of its angles
+// still shows at the next pose.
+TEST(Timeline, AHeldKeyFollowsAnEditOfItsAngles) {
+  eng::World w;
+  eng::Object& jib = w.create("Jib");
+  std::vector<eng::PoseTrack> tracks{{&jib, {{0, {1, 0, 0}, {0, 30, 0}}}}};
+  eng::applyPoseTracks(tracks, 0.5);
+  EXPECT_NEAR(jib.transform().localEulerAngles().y, 30, 1e-3f);
+  tracks[0].keys[0].euler = {0, 60, 0};
+  eng::applyPoseTracks(tracks, 0.7);
+  EXPECT_NEAR(jib.transform().localEulerAngles().y, 60, 1e-3f);
+  EXPECT_EQ(jib.transform().localPosition(), (eng::Vec3{1, 0, 0}));
+}
+
 // The pose animator plays the animator's state, switches on a bool, fires clip events
 // (a start event at 0 included) and restarts from its entry state when shown again.
 TEST(PoseAnimator, PlaysStatesSwitchesOnBoolsAndFiresEvents) {
