@@ -75,6 +75,8 @@ uint32_t mul(uint32_t a, uint32_t b) {
 
 constexpr uint32_t kBackdropColour = 0x05080ca8;
 
+bool sameClip(const eng::UiRect& a, const eng::UiRect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+
 }  // namespace
 
 bool UiRenderer::init(std::string* error, std::string* note) {
@@ -226,7 +228,18 @@ void UiRenderer::render(eng::World& world, const eng::UiInputSystem* input, GlRe
   const eng::UiNode* dim = nullptr;
   for (const eng::UiNode& n : frame_.nodes)
     if (n.backdrop) dim = &n;
+  const eng::UiNode* clipOf = nullptr;  // the node whose clip is set, none when off
   for (const eng::UiNode& n : frame_.nodes) {
+    if (n.clipped != (clipOf != nullptr) || (n.clipped && !sameClip(n.clip, clipOf->clip))) {
+      flush(currentSprite_);
+      clipOf = n.clipped ? &n : nullptr;
+      if (clipOf) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(GLint(std::floor(n.clip.x)), GLint(std::floor(n.clip.y)), GLsizei(std::ceil(n.clip.w)), GLsizei(std::ceil(n.clip.h)));
+      } else {
+        glDisable(GL_SCISSOR_TEST);
+      }
+    }
     if (n.backdrop) {
       if (&n == dim) quad(n.rect, kBackdropColour, 0, 0);
       continue;
@@ -265,6 +278,7 @@ void UiRenderer::render(eng::World& world, const eng::UiInputSystem* input, GlRe
     }
   }
   flush(currentSprite_);
+  glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);
   glDisable(GL_BLEND);
   glEnable(GL_DEPTH_TEST);

@@ -26,6 +26,15 @@ float arrow(float x, float y, float dir) {
   return std::max({-x - 0.45f, x * 0.9f + std::fabs(y) * 1.2f - 0.5f});
 }
 
+// The route guide's arrow, pointing up: a wide head on a shaft, and the same shape grown
+// for the dark edge drawn under it so it reads on snow and sky alike.
+float guideArrow(float x, float y) {
+  const float k = 0.80f / 0.62f, norm = std::sqrt(1 + k * k);
+  float head = std::max((k * std::fabs(x) + y - 0.84f) / norm, 0.04f - y);
+  float shaft = box(x, y + 0.38f, 0.2f, 0.44f);
+  return std::min(head, shaft);
+}
+
 void icon(const std::string& name, const std::function<float(float, float)>& sdf) {
   auto tex = kit::texture(name, kSize, kSize, [&](int px, int py) {
     // Row 0 is the bottom of the picture on screen: y grows with the row.
@@ -43,6 +52,9 @@ void icon(const std::string& name, const std::function<float(float, float)>& sdf
 void registerUiSprites() {
   if (eng::textures::find("icon_pause")) return;
   icon("icon_pause", [](float x, float y) { return std::min(box(x - 0.28f, y, 0.14f, 0.55f), box(x + 0.28f, y, 0.14f, 0.55f)); });
+  icon("guide_arrow", guideArrow);
+  icon("guide_arrow_edge", [](float x, float y) { return guideArrow(x, y) - 0.11f; });
+  icon("map_disc", [](float x, float y) { return circle(x, y, 0.96f); });
   icon("icon_left", [](float x, float y) { return arrow(x, y, -1); });
   icon("icon_right", [](float x, float y) { return arrow(x, y, 1); });
   icon("icon_gas", [](float x, float y) {  // a tall pedal with grip lines

@@ -51,35 +51,45 @@ void line(MapPicture& out, const std::vector<eng::Vec2>& points, float step, flo
   if (points.size() == 1) out.dots.push_back({points[0], size, colour});
 }
 
-std::vector<eng::Vec2> flat(const Frame& f, const std::vector<eng::Vec3>& points) {
-  std::vector<eng::Vec2> out;
-  out.reserve(points.size());
-  for (eng::Vec3 p : points) out.push_back(f.at(p.x, p.z));
+}  // namespace
+
+std::vector<MapLine> mapLines(const LevelData& level, const RoadNetwork& roads) {
+  std::vector<MapLine> out;
+  auto flatXZ = [](const std::vector<eng::Vec3>& points) {
+    std::vector<eng::Vec2> xz;
+    xz.reserve(points.size());
+    for (eng::Vec3 p : points) xz.push_back({p.x, p.z});
+    return xz;
+  };
+  for (const WaterBody& water : roads.water)
+    if (water.kind != "lake") out.push_back({MapLine::Water, water.points, water.width, map_key::kWater});
+  for (const Road& r : roads.roads) out.push_back({MapLine::Road, flatXZ(r.points), r.width, map_key::kRoad});
+  out.push_back({MapLine::Route, flatXZ(level.route), 0, map_key::kRoute});
   return out;
 }
-
-}  // namespace
 
 MapPicture levelMapPicture(const LevelData& level, const RoadNetwork& roads, float pixels) {
   const Frame f = frameFor(roads, level, pixels);
   MapPicture out;
   for (const WaterBody& water : roads.water) {
-    const float size = std::max(4.0f, water.width * f.scale);
-    if (water.kind == "lake") {
-      // A lake is filled with a grid of dots inside its circle.
-      const float r = water.radius * f.scale, step = 5;
-      const eng::Vec2 c = f.at(water.centre.x, water.centre.y);
-      for (float y = -r; y <= r; y += step)
-        for (float x = -r; x <= r; x += step)
-          if (x * x + y * y <= r * r) out.dots.push_back({c + eng::Vec2{x, y}, step + 1, map_key::kWater});
-      continue;
-    }
-    std::vector<eng::Vec2> points;
-    for (eng::Vec2 p : water.points) points.push_back(f.at(p.x, p.y));
-    line(out, points, std::max(kRoadStep, size / 2), size, map_key::kWater);
+    if (water.kind != "lake") continue;
+    // A lake is filled with a grid of dots inside its circle.
+    const float r = water.radius * f.scale, step = 5;
+    const eng::Vec2 c = f.at(water.centre.x, water.centre.y);
+    for (float y = -r; y <= r; y += step)
+      for (float x = -r; x <= r; x += step)
+        if (x * x + y * y <= r * r) out.dots.push_back({c + eng::Vec2{x, y}, step + 1, map_key::kWater});
   }
-  for (const Road& r : roads.roads) line(out, flat(f, r.points), kRoadStep, std::max(3.0f, r.width * f.scale), map_key::kRoad);
-  line(out, flat(f, level.route), kRouteStep, 5, map_key::kRoute);
+  for (const MapLine& l : mapLines(level, roads)) {
+    std::vector<eng::Vec2> points;
+    points.reserve(l.points.size());
+    for (eng::Vec2 p : l.points) points.push_back(f.at(p.x, p.y));
+    const float size = l.kind == MapLine::Water ? std::max(4.0f, l.width * f.scale)
+                       : l.kind == MapLine::Road ? std::max(3.0f, l.width * f.scale)
+                                                 : 5.0f;
+    const float step = l.kind == MapLine::Water ? std::max(kRoadStep, size / 2) : l.kind == MapLine::Road ? kRoadStep : kRouteStep;
+    line(out, points, step, size, l.colour);
+  }
 
   // The network's lines end at the frame's edge; a marker near it is pulled in whole.
   const float half = pixels / 2;

@@ -27,6 +27,17 @@ constexpr uint32_t kFinish = 0xffffffff;
 constexpr uint32_t kHazard = 0xc020c0ff;
 }  // namespace map_key
 
+// A line of the map on the ground (world x, z), in drawing order: rivers and creeks, the
+// roads, then the level's route. The level card draws them with dots, the driving HUD's
+// minimap with turned bars.
+struct MapLine {
+  enum Kind { Water, Road, Route } kind = Road;
+  std::vector<eng::Vec2> points;
+  float width = 0;  // metres; 0 for the route (drawn at a fixed width)
+  uint32_t colour = 0;
+};
+std::vector<MapLine> mapLines(const LevelData& level, const RoadNetwork& roads);
+
 struct MapDot {
   eng::Vec2 at;  // picture pixels from its centre, y towards +Z (north), x towards -X
   float size = 4;

@@ -19,6 +19,12 @@ class RectTransform : public Component {
   // Turns this element's own picture about its centre, degrees counter-clockwise (a line on
   // a map). Its children, its text and pointer tests keep to the unturned rect.
   float rotationDeg = 0;
+  // Its children turn with it about its centre (a map's content that turns as a whole,
+  // one rect to move per frame). Pointer tests keep to the unturned rects.
+  bool turnChildren = false;
+  // Its descendants are drawn only inside its rect (a map's window); those wholly outside
+  // are left out of the frame.
+  bool clipChildren = false;
   int sortOrder = 0;           // on a root: roots draw (and take pointers) in this order, higher on top
   // A dialog card: it draws above the rest of its root, over a backdrop that dims the
   // screen and takes every pointer outside the card.

@@ -20,6 +20,8 @@ struct UiNode {
   bool raycast = false;     // catches pointers (an image or a button)
   bool backdrop = false;    // the screen-wide dimmer under a modal card (object = the card)
   float rotation = 0;       // radians counter-clockwise: the image's turn about the rect's centre
+  bool clipped = false;     // drawn only inside `clip` (window pixels)
+  UiRect clip;
 };
 
 struct UiFrame {

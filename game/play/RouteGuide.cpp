@@ -25,31 +25,12 @@ bool active(const eng::ObjectRef& r) {
   return o && o->activeInHierarchy();
 }
 
-void moveTo(const eng::Ref<eng::RectTransform>& r, eng::Vec2 at) {
-  if (eng::RectTransform* rt = r.get()) rt->anchoredPosition = at;
-}
-
-// A piece of the map line with nothing to show is parked far off the screen, not hidden:
-// showing and hiding objects every frame would run their activation hooks.
-constexpr eng::Vec2 kParked{-100000, -100000};
-
-void show(const eng::ObjectRef& r) {
-  if (eng::Object* o = r.get())
-    if (!o->activeSelf()) o->setActive(true);
+eng::Ref<eng::RectTransform> rectOf(const eng::ObjectRef& r) {
+  eng::Object* o = r.get();
+  return o ? o->get<eng::RectTransform>() : nullptr;
 }
 
 }  // namespace
-
-void RouteGuide::cacheRects() {
-  rects_.clear();
-  auto add = [&](const eng::ObjectRef& r) {
-    eng::Object* o = r.get();
-    rects_.push_back(o ? o->get<eng::RectTransform>() : nullptr);
-  };
-  for (auto& d : arrowDots) add(d);
-  for (auto& d : mapLine) add(d);
-  add(mapTarget);
-}
 
 eng::Object* RouteGuide::target() const {
   if (active(parking)) return finishLine.get();
@@ -95,102 +76,60 @@ float RouteGuide::mapTurnDeg(float groundDeg, float yawDeg) {
   return 180 - yawDeg - groundDeg;
 }
 
-void RouteGuide::samplePieces() {
-  samples_.clear();
-  pieces_.clear();
-  if (route.empty()) return;
-  // Route points lie about 4 m apart: a piece spans two of them at least, a few pixels.
-  const size_t every = std::max<size_t>(2, route.size() / std::max<size_t>(1, mapLine.size() * 3));
-  for (size_t i = 0;; i += every) {
-    const size_t k = std::min(i, route.size() - 1);
-    samples_.push_back({route[k].x, route[k].z});
-    if (k == route.size() - 1) break;
-  }
-  for (size_t k = 1; k < samples_.size(); ++k) {
-    const eng::Vec2 d = samples_[k] - samples_[k - 1];
-    pieces_.push_back({std::atan2(d.y, d.x) * eng::kRadToDeg, std::hypot(d.x, d.y)});
-  }
+eng::Vec2 RouteGuide::pinInside(eng::Vec2 p, float half) {
+  const float over = std::max(std::fabs(p.x), std::fabs(p.y)) / half;
+  return over > 1 ? p * (1 / over) : p;
 }
 
-bool RouteGuide::clipToSquare(eng::Vec2& a, eng::Vec2& b, float half) {
-  // Most of a route lies wholly off one side of the map.
-  if ((a.x > half && b.x > half) || (a.x < -half && b.x < -half) || (a.y > half && b.y > half) ||
-      (a.y < -half && b.y < -half))
-    return false;
-  const eng::Vec2 d = b - a;
-  float t0 = 0, t1 = 1;
-  // Each edge keeps the part of the segment where p * t <= q.
-  auto keep = [&](float p, float q) {
-    if (p == 0) return q >= 0;
-    float t = q / p;
-    if (p < 0) t0 = std::max(t0, t);
-    else t1 = std::min(t1, t);
-    return t0 <= t1;
-  };
-  if (!keep(-d.x, a.x + half) || !keep(d.x, half - a.x) || !keep(-d.y, a.y + half) || !keep(d.y, half - a.y))
-    return false;
-  const eng::Vec2 from = a;
-  a = from + d * t0;
-  b = from + d * t1;
-  return true;
+float RouteGuide::turnTowards(float from, float to, float k) {
+  return std::remainder(from + std::remainder(to - from, 360.0f) * k, 360.0f);
 }
 
 void RouteGuide::update() {
-  eng::Object* truck = world().findWithTag("Player");
+  // The truck is looked up again only when the one found last is gone, hidden or re-tagged
+  // (a respawn): the tag search walks the scene and was most of this update.
+  eng::Object* truck = truck_.get();
+  if (!truck || !truck->activeInHierarchy() || !truck->compareTag("Player")) {
+    truck = world().findWithTag("Player");
+    truck_ = truck;
+  }
   eng::Object* goal = target();
   if (!truck || !goal) return;
+  if (!contentRect_ || !arrowRect_ || !targetRect_) {
+    arrowRect_ = rectOf(arrow);
+    contentRect_ = rectOf(mapContent);
+    targetRect_ = rectOf(mapTarget);
+  }
   const eng::Vec3 p = truck->transform().position(), f = truck->transform().forward();
   const float yaw = std::atan2(f.x, f.z), cy = std::cos(yaw), sy = std::sin(yaw);
-  if (rects_.size() != arrowDots.size() + mapLine.size() + 1) cacheRects();
-  const auto arrowRect = [&](size_t i) -> const eng::Ref<eng::RectTransform>& { return rects_[i]; };
-  const auto mapRect = [&](size_t i) -> const eng::Ref<eng::RectTransform>& { return rects_[arrowDots.size() + i]; };
   const eng::Vec3 g = goal->transform().position();
   const eng::Vec2 toGoal{g.x - p.x, g.z - p.z};
-  if (distanceText) distanceText->text = distanceLabel(std::hypot(toGoal.x, toGoal.y));
 
-  // The arrow: a shaft of dots and a two-dot head, turned towards the goal.
-  eng::Vec2 dir = toView(toGoal, cy, sy, 1);
-  float len = std::hypot(dir.x, dir.y);
-  dir = len > 0.01f ? dir * (1 / len) : eng::Vec2{0, 1};
-  const eng::Vec2 across{dir.y, -dir.x};
-  const size_t shaft = arrowDots.size() > 2 ? arrowDots.size() - 2 : arrowDots.size();
-  for (size_t i = 0; i < shaft; ++i) {
-    float t = shaft > 1 ? float(i) / float(shaft - 1) - 0.5f : 0;
-    moveTo(arrowRect(i), dir * (t * arrowLength));
-  }
-  if (arrowDots.size() > 2) {
-    eng::Vec2 tip = dir * (arrowLength * 0.5f), back = dir * (-arrowLength * 0.22f);
-    moveTo(arrowRect(shaft), tip + back + across * (arrowLength * 0.22f));
-    moveTo(arrowRect(shaft + 1), tip + back - across * (arrowLength * 0.22f));
+  // The label changes every ten metres (a hundred past a kilometre): only then is it rebuilt.
+  const float metres = std::hypot(toGoal.x, toGoal.y);
+  const int shown = metres < 1000 ? int(std::lround(metres / 10)) : 1000000 + int(std::lround(metres / 100));
+  if (distanceText && shown != shownTenMetres_) {
+    distanceText->text = distanceLabel(metres);
+    shownTenMetres_ = shown;
   }
 
-  // The minimap: the route near the truck, heading up, as a line from point to point. The
-  // pieces' turns and lengths on the ground never change: only the truck's heading is
-  // added each frame, and a length is measured again only where the map's edge cuts it.
-  const float ppm = mapPixels / mapMetres, half = mapPixels / 2 - 4;
-  if (pieces_.size() + 1 != samples_.size() || samples_.empty()) samplePieces();
-  const float yawDeg = yaw * eng::kRadToDeg;
-  size_t used = 0;
-  eng::Vec2 prev{};
-  for (size_t k = 0; k < samples_.size() && used < mapLine.size(); ++k) {
-    const eng::Vec2 q = toView({samples_[k].x - p.x, samples_[k].y - p.z}, cy, sy, ppm);
-    const eng::Vec2 from = prev;
-    eng::Vec2 a = prev, b = q;
-    prev = q;
-    if (k == 0 || !clipToSquare(a, b, half)) continue;
-    if (eng::RectTransform* rt = mapRect(used).get()) {
-      const Piece& piece = pieces_[k - 1];
-      const bool cut = a.x != from.x || a.y != from.y || b.x != q.x || b.y != q.y;
-      const float len = cut ? std::hypot(b.x - a.x, b.y - a.y) : piece.length * ppm;
-      rt->anchoredPosition = (a + b) * 0.5f;
-      rt->sizeDelta = {len + lineWidth, lineWidth};  // the ends overlap round the bends
-      rt->rotationDeg = mapTurnDeg(piece.groundDeg, yawDeg);
-    }
-    show(mapLine[used]);
-    ++used;
+  // The arrow points up when the target is straight ahead; it eases towards a new
+  // direction so a jolt of the truck does not make it jump.
+  const eng::Vec2 dir = toView(toGoal, cy, sy, 1);
+  const float want = dir.x * dir.x + dir.y * dir.y > 1e-4f ? std::atan2(dir.y, dir.x) * eng::kRadToDeg - 90 : 0;
+  const float dt = world().time().deltaTime;
+  arrowDeg_ = arrowSet_ ? turnTowards(arrowDeg_, want, 1 - std::exp(-arrowTurnRate * dt)) : want;
+  arrowSet_ = true;
+  if (eng::RectTransform* rt = arrowRect_.get()) rt->rotationDeg = arrowDeg_;
+
+  // The map: its content turns about the world's origin, laid out north up, so the truck
+  // lands in the middle heading up.
+  const float ppm = mapPixels / mapMetres;
+  if (eng::RectTransform* rt = contentRect_.get()) {
+    rt->anchoredPosition = toView({-p.x, -p.z}, cy, sy, ppm);
+    rt->rotationDeg = -yaw * eng::kRadToDeg;
   }
-  for (size_t i = used; i < mapLine.size(); ++i) moveTo(mapRect(i), kParked);
-  eng::Vec2 t = toView(toGoal, cy, sy, ppm);
-  float over = std::max(std::fabs(t.x), std::fabs(t.y)) / half;
-  moveTo(rects_.back(), over > 1 ? t * (1 / over) : t);  // pinned to the edge when far
+  // The target's dot stays whole inside the frame when the target is off the map.
+  if (eng::RectTransform* rt = targetRect_.get())
+    rt->anchoredPosition = pinInside(toView(toGoal, cy, sy, ppm), mapPixels / 2 - mapFramePixels - targetDotPixels / 2 - 1);
 }

@@ -32,23 +32,28 @@ TEST(RouteGuide, MapPointsTurnWithTheTruck) {
 
 }  // namespace
 
-TEST(RouteGuide, MapLineIsCutAtTheMapEdge) {
-  struct Case { eng::Vec2 a, b; bool shown; eng::Vec2 wantA, wantB; };
-  const Case cases[] = {
-      {{-5, 0}, {5, 0}, true, {-5, 0}, {5, 0}},        // inside: kept whole
-      {{0, 0}, {20, 0}, true, {0, 0}, {10, 0}},        // leaves the map: cut at the edge
-      {{-20, -20}, {20, 20}, true, {-10, -10}, {10, 10}},  // crosses it corner to corner
-      {{-20, 15}, {20, 15}, false, {}, {}},            // passes above it
-      {{12, 0}, {12, 0}, false, {}, {}},               // a point outside
+// The target's dot is pulled onto the map's edge, along its own direction, when it is off.
+TEST(RouteGuide, TargetDotIsPinnedInsideTheMap) {
+  const struct { eng::Vec2 at, want; } cases[] = {
+      {{3, -4}, {3, -4}},       // on the map: where it is
+      {{20, 0}, {10, 0}},       // off to the right
+      {{-30, 15}, {-10, 5}},    // off to the left, above the middle
+      {{40, -40}, {10, -10}},   // off past a corner
   };
-  for (const Case& c : cases) {
-    eng::Vec2 a = c.a, b = c.b;
-    ASSERT_EQ(RouteGuide::clipToSquare(a, b, 10), c.shown) << c.a.x << "," << c.a.y;
-    if (!c.shown) continue;
-    EXPECT_NEAR(a.x, c.wantA.x, 1e-4f);
-    EXPECT_NEAR(a.y, c.wantA.y, 1e-4f);
-    EXPECT_NEAR(b.x, c.wantB.x, 1e-4f);
-    EXPECT_NEAR(b.y, c.wantB.y, 1e-4f);
+  for (auto& c : cases) {
+    const eng::Vec2 p = RouteGuide::pinInside(c.at, 10);
+    EXPECT_NEAR(p.x, c.want.x, 1e-4f) << c.at.x << "," << c.at.y;
+    EXPECT_NEAR(p.y, c.want.y, 1e-4f) << c.at.x << "," << c.at.y;
+  }
+}
+
+// The arrow eases the short way round, across the half turn too.
+TEST(RouteGuide, ArrowTurnsTheShortWay) {
+  const struct { float from, to, k, want; } cases[] = {
+      {0, 90, 0.5f, 45}, {170, -170, 0.5f, 180}, {-170, 170, 0.5f, -180}, {10, -30, 1, -30}, {350, 10, 0.5f, 0}};
+  for (auto& c : cases) {
+    const float got = std::remainder(RouteGuide::turnTowards(c.from, c.to, c.k) - c.want, 360.0f);
+    EXPECT_NEAR(got, 0, 1e-3f) << c.from << " to " << c.to;
   }
 }
 
