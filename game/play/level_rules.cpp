@@ -41,8 +41,14 @@ bool showsRateUs(int level) { return among(level, std::array{3, 8, 13, 18, 23, 2
 
 std::string countdownText(float remaining) {
   int minutes = int(remaining) / 60;
-  float seconds = std::fmod(remaining, 60.0f);
-  return std::to_string(minutes) + ":" + std::to_string(int(std::lround(seconds)));
+  long seconds = std::lround(std::fmod(remaining, 60.0f));
+  // A remainder that rounds up to a whole minute is that minute: 59.6 s reads 1:0, not
+  // 0:60 (which would show right after 1:0, as if the clock ran back).
+  if (seconds == 60) {
+    ++minutes;
+    seconds = 0;
+  }
+  return std::to_string(minutes) + ":" + std::to_string(seconds);
 }
 
 }  // namespace level_rules

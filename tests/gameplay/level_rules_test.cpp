@@ -18,9 +18,12 @@ TEST(LevelRules, SkyOfEveryLevel) {
   EXPECT_EQ(covered, 30);
 }
 
+// Unpadded; a remainder that rounds to 60 carries into the minutes, so the clock never
+// reads 0:60 right after 1:0.
 TEST(LevelRules, CountdownTextIsUnpadded) {
   const std::vector<std::pair<float, const char*>> cases = {
-      {200, "3:20"}, {65, "1:5"}, {0, "0:0"}, {59.6f, "0:60"}, {60, "1:0"}, {400, "6:40"}, {9.4f, "0:9"}};
+      {200, "3:20"}, {65, "1:5"}, {0, "0:0"}, {59.6f, "1:0"}, {60, "1:0"}, {299.7f, "5:0"}, {59.4f, "0:59"},
+      {400, "6:40"}, {9.4f, "0:9"}};
   for (auto& [t, text] : cases) EXPECT_EQ(level_rules::countdownText(t), text) << t;
 }
 
