@@ -239,7 +239,14 @@ void TyreRotation::start() { speed = world().time().deltaTime; }
 
 void TyreRotation::wheelrotate() {
   if (world().timeScale() == kPauseTimeScale) return;  // only the pause value stops it
-  transform().rotate({speed * 500.0f, 0, 0});
+  if (!stepKnown_ || !(speed == stepFor_)) {
+    step_ = eng::Quat::fromEulerDegrees({speed * 500.0f, 0, 0});
+    stepFor_ = speed;
+    stepKnown_ = true;
+  }
+  // What rotate() does, with the step's quaternion kept.
+  eng::Transform& t = transform();
+  t.setLocalRotation(t.localRotation() * step_);
 }
 
 void JunctionGuard::reflect(eng::TypeBuilder<JunctionGuard>& t) {

@@ -59,6 +59,13 @@ class TyreRotation : public eng::Component {
   void start() override;
   void update() override { wheelrotate(); }
   void wheelrotate();
+
+ private:
+  // The turn one step makes, worked out again only when `speed` changes: every wheel of
+  // the traffic turns every frame.
+  eng::Quat step_{};
+  float stepFor_ = 0;
+  bool stepKnown_ = false;
 };
 
 // Stops or restarts the wheels of a vehicle: every TyreRotation on it and its active
