@@ -14,7 +14,7 @@ bool Component::isActiveAndEnabled() const { return enabled_ && object_ && objec
 void Component::setEnabled(bool e) {
   if (e == enabled_) return;
   enabled_ = e;
-  if (object_) ++world().activity_;
+  if (object_) world().activityChanged(typeInfo());
   if (object_ && object_->activeInHierarchy() && !object_->building_) world().componentLive(this, e);
 }
 

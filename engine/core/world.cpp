@@ -111,7 +111,7 @@ Object& World::create(std::string name, Object* parent) {
 }
 
 void World::componentAdded(Component* c, bool, bool) {
-  ++activity_;
+  activityChanged(c->typeInfo());
   c->seq_ = ++componentSeq_;
   byType_[&c->typeInfo()].push_back(c);
   Object* o = c->object_;
@@ -154,7 +154,7 @@ void World::propagate(Object* o, bool parentActive) {
 void World::markActive(Object* o, bool parentActive, std::vector<Object*>& flipped) {
   bool now = parentActive && o->activeSelf_ && !o->destroyPending_;
   if (now == o->activeInHierarchy_) return;
-  ++activity_;
+  activityChanged(*o);
   o->activeInHierarchy_ = now;
   if (now) tagIndexAdd(o);
   else tagIndexRemove(o, o->tag_);
@@ -309,7 +309,7 @@ void World::destroyNow(Object* root) {
 
 void World::releaseDead() {
   if (deadCount_ == 0) return;
-  ++activity_;
+  activityChangedAll();
   auto deadComp = [](Component* c) { return c->object_->dead_; };
   for (auto& [t, list] : byType_) list.erase(std::remove_if(list.begin(), list.end(), deadComp), list.end());
   pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), deadComp), pendingStart_.end());
@@ -403,13 +403,27 @@ const std::vector<Component*>& World::componentsOfType(const TypeInfo& t) const 
 
 const std::vector<Component*>& World::activeComponentsOfType(const TypeInfo& t) const {
   ActiveList& active = activeByType_[&t];
-  if (active.activity != activity_) {
+  if (active.stale) {
     active.items.clear();
     for (Component* c : componentsOfType(t))
       if (c->isActiveAndEnabled()) active.items.push_back(c);
-    active.activity = activity_;
+    active.stale = false;
   }
   return active.items;
+}
+
+// A type never asked for has no list to mark.
+void World::activityChanged(const TypeInfo& t) {
+  if (auto it = activeByType_.find(&t); it != activeByType_.end()) it->second.stale = true;
+}
+
+void World::activityChanged(const Object& o) {
+  if (activeByType_.empty()) return;
+  for (const auto& c : o.components()) activityChanged(c->typeInfo());
+}
+
+void World::activityChangedAll() {
+  for (auto& [t, list] : activeByType_) list.stale = true;
 }
 
 // ---- scenes ----

@@ -195,12 +195,15 @@ class World {
   static inline World* current_ = nullptr;
   std::vector<std::unique_ptr<Object>> objects_;  // owned; order = creation order
   std::unordered_map<const TypeInfo*, std::vector<Component*>> byType_;
-  // Bumped by every change that can change which components are active and enabled.
-  uint64_t activity_ = 0;
+  // The kept active lists. A switch marks only the lists of the types it touches: traffic
+  // wheels stop and start every few steps, and that must not rebuild the traffic list.
   struct ActiveList {
-    uint64_t activity = ~uint64_t(0);
+    bool stale = true;
     std::vector<Component*> items;
   };
+  void activityChanged(const TypeInfo& t);  // which of that type are active may have changed
+  void activityChanged(const Object& o);    // the object's own components
+  void activityChangedAll();
   mutable std::unordered_map<const TypeInfo*, ActiveList> activeByType_;
   std::unordered_map<std::string, TagList, TagHash, std::equal_to<>> tags_;
   HookList updates_, lateUpdates_;

@@ -2,6 +2,7 @@
 // described in pref_format.cpp, the crash-safe write in atomic_file.cpp.
 #include "engine/prefs/pref_store.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -18,6 +19,19 @@ std::string describe(const std::string& error) {
 }
 
 }  // namespace
+
+uint64_t PrefStore::Revision::next() {
+  static std::atomic<uint64_t> counter{0};
+  return counter.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+PrefStore::Revision& PrefStore::Revision::operator=(Revision&& o) noexcept {
+  if (this != &o) {
+    value = o.value;
+    o.value = next();
+  }
+  return *this;
+}
 
 PrefStore::PrefStore(fs::path file) : file_(std::move(file)) {
   try {
@@ -67,6 +81,7 @@ bool PrefStore::writeHeld(std::string_view key, Entry v) {
   const auto held = session_.find(key);
   if (held == session_.end()) return false;
   held->second = std::move(v);
+  revision_.bump();
   return true;
 }
 
@@ -83,6 +98,7 @@ void PrefStore::setInt(std::string_view key, int32_t v) {
     it->second = v;
   }
   dirty_ = true;
+  revision_.bump();
 }
 
 void PrefStore::setString(std::string_view key, std::string_view v) {
@@ -99,21 +115,25 @@ void PrefStore::setString(std::string_view key, std::string_view v) {
       it->second = std::string(v);
   }
   dirty_ = true;
+  revision_.bump();
 }
 
 void PrefStore::deleteKey(std::string_view key) {
   if (const auto held = session_.find(key); held != session_.end()) {
     held->second.reset();
+    revision_.bump();
     return;
   }
   const auto it = entries_.find(key);
   if (it == entries_.end()) return;
   entries_.erase(it);
   dirty_ = true;
+  revision_.bump();
 }
 
 void PrefStore::holdForSession(std::string_view key, Entry value) {
   session_.insert_or_assign(std::string(key), std::optional<Entry>(std::move(value)));
+  revision_.bump();
 }
 
 PrefStore PrefStore::readOnlyCopy(const fs::path& file, std::string* note) {
@@ -145,6 +165,7 @@ PrefStore PrefStore::readOnlyCopy(const fs::path& file, std::string* note) {
 
 void PrefStore::deleteAll() {
   for (auto& held : session_) held.second.reset();
+  revision_.bump();
   if (entries_.empty()) return;
   entries_.clear();
   dirty_ = true;

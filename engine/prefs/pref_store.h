@@ -56,6 +56,10 @@ class PrefStore {
   bool commit();
   bool save() { return commit(); }
   bool dirty() const { return dirty_; }
+  // Moves whenever a value read through this store may have changed (a write, a delete, a
+  // held key, another store moved in). Stores with different contents never share one, so
+  // a reader may keep what it read until the number moves.
+  uint64_t revision() const { return revision_.value; }
   size_t size() const { return entries_.size(); }
   // What is stored: keys held for the session show their stored value here.
   const std::map<std::string, Entry, std::less<>>& entries() const { return entries_; }
@@ -82,6 +86,18 @@ class PrefStore {
   const Entry* lookup(std::string_view key) const;
   bool writeHeld(std::string_view key, Entry v);
   bool dirty_ = false;
+  // Numbers come from one counter for all stores; a moved-from store takes a new one.
+  struct Revision {
+    static uint64_t next();
+    uint64_t value = next();
+    Revision() = default;
+    Revision(const Revision&) = default;  // the same contents keep the same number
+    Revision& operator=(const Revision&) = default;
+    Revision(Revision&& o) noexcept : value(o.value) { o.value = next(); }
+    Revision& operator=(Revision&& o) noexcept;
+    void bump() { value = next(); }
+  };
+  Revision revision_;
   std::function<void(const std::string&)> report_;
   // Load reports waiting for a reporter. A copy of the store does not repeat them.
   struct HeldReports {

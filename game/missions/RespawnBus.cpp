@@ -12,10 +12,12 @@ void RespawnBus::reflect(eng::TypeBuilder<RespawnBus>& t) { (void)t; }
 void RespawnBus::awake() { world().prefs().setInt(keys::Counter.name, 0); }
 
 void RespawnBus::update() {
-  // Every frame: formatted on the stack, so the line costs no allocation.
-  char line[48];
-  std::snprintf(line, sizeof line, "Counter now  = %d", world().prefs().getInt(keys::Counter.name, keys::Counter.absent));
-  world().log().write(line);
+  const eng::PrefStore& prefs = world().prefs();
+  if (prefs.revision() != lineRevision_) {
+    std::snprintf(line_, sizeof line_, "Counter now  = %d", prefs.getInt(keys::Counter.name, keys::Counter.absent));
+    lineRevision_ = prefs.revision();
+  }
+  world().log().write(line_);
 }
 
 void RespawnBus::onTriggerEnter(eng::Collider& other) {

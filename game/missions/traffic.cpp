@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/core/world.h"
 #include "game/ui/texts.h"
@@ -77,7 +78,7 @@ void Traffic::update() {
     freeFromTruck();
     return;
   }
-  currentRotation = transform().eulerAngles();
+  currentRotation = eulerAngles();
   readVersion_ = transform().version();
   initRotation.x = currentRotation.x;
   // A follower that turns the vehicle to face its way owns the yaw. Held at the start's
@@ -92,6 +93,18 @@ void Traffic::update() {
   held_ = !same(initRotation.y, currentRotation.y) || !same(initRotation.z, currentRotation.z);
   if (held_) transform().setEulerAngles(initRotation);
   freeFromTruck();
+}
+
+// The same angles as the transform's, made again only when the rotation differs in any bit
+// (a zero's sign can change an angle by a whole turn).
+eng::Vec3 Traffic::eulerAngles() {
+  const eng::Quat q = transform().rotation();
+  if (!readKnown_ || std::memcmp(&q, &readRotation_, sizeof q) != 0) {
+    readRotation_ = q;
+    readEuler_ = q.eulerDegrees();
+    readKnown_ = true;
+  }
+  return readEuler_;
 }
 
 // A vehicle put inside the truck (a respawn, a teleport) would wait there for ever: its
@@ -164,7 +177,7 @@ void Traffic::onTriggerEnter(eng::Collider& other) {
   // Moved since it was read (the follower turns it after this component's update, a
   // respawn or a jump puts it elsewhere): the rotation it has now is the one to hold, not
   // the one before, which would swing it back out of what stopped it.
-  if (transform().version() != readVersion_) currentRotation = transform().eulerAngles();
+  if (transform().version() != readVersion_) currentRotation = eulerAngles();
   transform().setEulerAngles(currentRotation);
   if (auto* f = object().get<platform::PathFollower>()) f->Pause(0);
   setWheelsSpinning(object(), false);
@@ -239,7 +252,14 @@ void TyreRotation::start() { speed = world().time().deltaTime; }
 
 void TyreRotation::wheelrotate() {
   if (world().timeScale() == kPauseTimeScale) return;  // only the pause value stops it
-  transform().rotate({speed * 500.0f, 0, 0});
+  if (!stepKnown_ || !(speed == stepFor_)) {
+    step_ = eng::Quat::fromEulerDegrees({speed * 500.0f, 0, 0});
+    stepFor_ = speed;
+    stepKnown_ = true;
+  }
+  // What rotate() does, with the step's quaternion kept.
+  eng::Transform& t = transform();
+  t.setLocalRotation(t.localRotation() * step_);
 }
 
 void JunctionGuard::reflect(eng::TypeBuilder<JunctionGuard>& t) {

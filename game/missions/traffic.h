@@ -30,6 +30,12 @@ class Traffic : public eng::Component {
   void moveOnFrom(eng::Object& stopper);
   std::vector<eng::ObjectRef> stoppers_;  // "collider" objects in trigger contact, once per contact
   uint64_t readVersion_ = ~0ull;          // transform version when currentRotation was read
+  // The last rotation turned into angles, and those angles: a follower on a straight leg
+  // moves the vehicle every frame but leaves its rotation as it was.
+  eng::Quat readRotation_{};
+  eng::Vec3 readEuler_{};
+  bool readKnown_ = false;
+  eng::Vec3 eulerAngles();
   bool held_ = false;                     // the last update set the rotation
   bool followerTurns_ = false;            // its path follower faces it the way it goes
   float stuck_ = 0;                       // game seconds the body has been inside one
@@ -59,6 +65,13 @@ class TyreRotation : public eng::Component {
   void start() override;
   void update() override { wheelrotate(); }
   void wheelrotate();
+
+ private:
+  // The turn one step makes, worked out again only when `speed` changes: every wheel of
+  // the traffic turns every frame.
+  eng::Quat step_{};
+  float stepFor_ = 0;
+  bool stepKnown_ = false;
 };
 
 // Stops or restarts the wheels of a vehicle: every TyreRotation on it and its active

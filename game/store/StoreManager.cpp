@@ -92,8 +92,17 @@ void StoreManager::start() {
   ShowStoreElement();
 }
 
+const StoreManager::UnlockFlags& StoreManager::unlockFlags() {
+  const eng::PrefStore& prefs = world().prefs();
+  if (prefs.revision() == flagsRevision_) return flags_;
+  const auto on = [&](const auto& key) { return prefs.getString(key.name) == keys::kTrue; };
+  flags_ = {on(keys::AllTrucks), on(keys::AllLevels), on(keys::AllLevelsButton), on(keys::AllLevelsButton2),
+            on(keys::AllTruckButton)};
+  flagsRevision_ = prefs.revision();
+  return flags_;
+}
+
 void StoreManager::update() {
-  eng::PrefStore& prefs = world().prefs();
   if (ui::activeInHierarchy(truck1.get()) && truckmaterial && truckcolor >= 0 &&
       size_t(truckcolor) < trucktextures.size() && truckmaterial->mainTexture != trucktextures[size_t(truckcolor)]) {
     truckmaterial->mainTexture = trucktextures[size_t(truckcolor)];
@@ -102,24 +111,25 @@ void StoreManager::update() {
   ui::setActive(CostmizationPannel.get(), Index == 0);
 
   MenuScene* m = menu();
-  if (prefs.getString(keys::AllTrucks.name) == keys::kTrue) {
+  const UnlockFlags& f = unlockFlags();
+  if (f.allTrucks) {
     switchOffShopChild(0);
     switchOffShopChild(1);
     ui::switchOff(alltrucksButoon.get());
   }
-  if (prefs.getString(keys::AllLevels.name) == keys::kTrue) {
+  if (f.allLevels) {
     switchOffShopChild(2);
     switchOffShopChild(3);
   }
-  if (prefs.getString(keys::AllLevelsButton.name) == keys::kTrue) {
+  if (f.allLevelsButton) {
     switchOffShopChild(2);
     if (m) ui::switchOff(m->allLevelsButton.get());
   }
-  if (prefs.getString(keys::AllLevelsButton2.name) == keys::kTrue) {
+  if (f.allLevelsButton2) {
     switchOffShopChild(3);
     if (m) ui::switchOff(m->allLevelsButton.get());
   }
-  if (prefs.getString(keys::AllTruckButton.name) == keys::kTrue) ui::switchOff(alltrucksButoon.get());
+  if (f.allTruckButton) ui::switchOff(alltrucksButoon.get());
 }
 
 // ---- balance ----

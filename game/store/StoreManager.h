@@ -112,6 +112,14 @@ class StoreManager : public eng::Component {
   void openSecondMode();
   void switchOffShopChild(size_t i);
   void grant(int coins);
+  // The unlock flags the frame acts on, read again only when the store has changed.
+  struct UnlockFlags {
+    bool allTrucks = false, allLevels = false, allLevelsButton = false, allLevelsButton2 = false,
+         allTruckButton = false;
+  };
+  const UnlockFlags& unlockFlags();
 
   int shownCash_ = 0;
+  UnlockFlags flags_;
+  uint64_t flagsRevision_ = 0;  // no store has revision 0
 };

@@ -155,6 +155,35 @@ TEST_F(FindTest, EveryLiveComponentOfAType) {
   EXPECT_TRUE(w.activeComponentsOfType(eng::typeOf<FrameProbe>()).empty());
 }
 
+// Each type's list is kept on its own: a switch of one type must leave the others right,
+// and a parent's switch must reach the types on its children.
+TEST_F(FindTest, KeptActiveListsOfTwoTypes) {
+  eng::Object& car = w.create("Car");
+  auto& body = addProbe<FrameProbe>(car, "body", j);
+  eng::Object& wheel = w.create("Wheel", &car);
+  auto& spin = addProbe<Probe>(wheel, "spin", j);
+  const auto frameProbes = [&] { return w.activeComponentsOfType(eng::typeOf<FrameProbe>()); };
+  const auto probes = [&] { return w.activeComponentsOfType(eng::typeOf<Probe>()); };
+  using List = std::vector<eng::Component*>;
+  EXPECT_EQ(frameProbes(), List{&body});
+  EXPECT_EQ(probes(), List{&spin});
+  spin.setEnabled(false);
+  EXPECT_EQ(frameProbes(), List{&body});
+  EXPECT_TRUE(probes().empty());
+  spin.setEnabled(true);
+  EXPECT_EQ(probes(), List{&spin});
+  car.setActive(false);
+  EXPECT_TRUE(frameProbes().empty());
+  EXPECT_TRUE(probes().empty());
+  car.setActive(true);
+  body.setEnabled(false);
+  EXPECT_TRUE(frameProbes().empty());
+  EXPECT_EQ(probes(), List{&spin});
+  w.destroy(&wheel);
+  w.step(kFrame);
+  EXPECT_TRUE(probes().empty());
+}
+
 TEST_F(FindTest, TypesAreKnownByName) {
   (void)eng::typeOf<FrameProbe>();
   const eng::TypeInfo* t = eng::TypeRegistry::instance().find("FrameProbe");

@@ -43,6 +43,45 @@ TEST(PrefStore, TypedKeysDefaultsAndTypeReplacement) {
   EXPECT_EQ(s.size(), 0u);
 }
 
+// Readers keep what they read until the revision moves: it must move on every change a
+// read could see, and never come back to a number a reader may hold for other contents.
+TEST(PrefStore, RevisionMovesOnEveryVisibleChange) {
+  PrefStore s;
+  uint64_t seen = s.revision();
+  const auto moved = [&] {
+    const bool m = s.revision() != seen;
+    seen = s.revision();
+    return m;
+  };
+  s.setInt("n", 1);
+  EXPECT_TRUE(moved());
+  s.setInt("n", 1);  // the same value: nothing a reader sees changed
+  EXPECT_FALSE(moved());
+  s.setString("n", "one");
+  EXPECT_TRUE(moved());
+  s.setString("n", "one");
+  EXPECT_FALSE(moved());
+  s.holdForSession("h", 3);
+  EXPECT_TRUE(moved());
+  s.setInt("h", 4);
+  EXPECT_TRUE(moved());
+  s.deleteKey("h");
+  EXPECT_TRUE(moved());
+  s.deleteKey("n");
+  EXPECT_TRUE(moved());
+  s.deleteAll();
+  EXPECT_TRUE(moved());
+
+  // Another store in the same place is never taken for this one.
+  PrefStore other;
+  EXPECT_NE(other.revision(), seen);
+  PrefStore taken = std::move(s);
+  EXPECT_EQ(taken.revision(), seen);
+  EXPECT_NE(s.revision(), seen);  // the emptied store is not the one read
+  s = std::move(other);
+  EXPECT_NE(s.revision(), seen);
+}
+
 TEST(PrefStore, TrickyEntriesSurviveTheDisk) {
   TempDir dir;
   const fs::path file = dir / "prefs.txt";
