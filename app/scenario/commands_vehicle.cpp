@@ -69,7 +69,7 @@ Outcome holdControls(Runner& r, const Held& h, bool ramped, bool report) {
   if (!ctl) return Outcome::error("no TruckController on " + eng::objectPath(truck));
   eng::Ref<platform::TruckController> held(ctl);
   platform::SteerRamp ramp;
-  const float sensitivity = controls::read(r.world().prefs(), &r.world().log()).steerFactor();
+  const float sensitivity = controls::readSteerFactor(r.world().prefs(), &r.world().log());
   const float startKmh = ctl->speedKmh(), startHeading = headingDeg(*truck);
   float turned = 0, last = startHeading;
   r.frames(h.frames, [&](long) {

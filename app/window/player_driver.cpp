@@ -22,7 +22,7 @@ void PlayerDriver::apply(eng::World& w, const GamepadState& pad) {
   bool gas = c.throttle > 0;
   if (gas && !wasGas_ && truck->engineState() == platform::EngineState::Stopped) truck->toggleEngine();
   wasGas_ = gas;
-  const float sensitivity = controls::read(w.prefs(), &w.log()).steerFactor();
+  const float sensitivity = controls::readSteerFactor(w.prefs(), &w.log());
   float keys = ramp_.step(right - left, truck->speedKmh(), w.time().unscaledDeltaTime, sensitivity);
   c.steer = std::clamp(keys + platform::SteerRamp::scaled(pad.steer, sensitivity), -1.0f, 1.0f);
   c.handbrake = hand;

@@ -90,7 +90,7 @@ void TouchDriveControls::update() {
   if (gasDown && !wasGas_ && truck->engineState() == platform::EngineState::Stopped) truck->toggleEngine();
   wasGas_ = gasDown;
   float pressed = held(right) - held(left);
-  const float sensitivity = controls::read(world().prefs(), &world().log()).steerFactor();
+  const float sensitivity = controls::readSteerFactor(world().prefs(), &world().log());
   float steer = mode == platform::SteeringMode::Wheel
                     ? platform::SteerRamp::scaled(wheelAngle / kWheelLimit, sensitivity)
                     : ramp_.step(pressed, truck->speedKmh(), world().time().unscaledDeltaTime, sensitivity);

@@ -94,6 +94,12 @@ Settings readLayout(const eng::PrefStore& prefs, eng::Log* log) {
   return s;
 }
 
+float readSteerFactor(const eng::PrefStore& prefs, eng::Log* log) {
+  Settings s;
+  s.sensitivity = boundedInt(prefs, keys::SteerSensitivity, kSensitivityMin, kSensitivityMax, log);
+  return s.steerFactor();
+}
+
 Settings read(const eng::PrefStore& prefs, eng::Log* log) {
   Settings s;
   s.sensitivity = boundedInt(prefs, keys::SteerSensitivity, kSensitivityMin, kSensitivityMax, log);

@@ -56,6 +56,9 @@ Settings read(const eng::PrefStore& prefs, eng::Log* log);
 // Only the left-handed layout and the HUD scale (the rest left empty): what
 // the driving controls' layout follows every frame, without reading the seven keys.
 Settings readLayout(const eng::PrefStore& prefs, eng::Log* log);
+// Only the steering sensitivity, as the share the steering is scaled by: what the driving
+// controls read every frame.
+float readSteerFactor(const eng::PrefStore& prefs, eng::Log* log);
 Bindings readBindings(const eng::PrefStore& prefs, eng::Log* log);
 Bindings defaultBindings();
 
