@@ -13,6 +13,14 @@
 #include "platform/vehicle/truck_controller.h"
 
 namespace app {
+
+eng::Object* playerTruck(eng::World& world) { return world.findWithTag("Player"); }
+
+std::vector<eng::Vec3> currentRoute(eng::World& world) {
+  auto* route = world.findObjectOfType<content::LevelRoute>();
+  return route ? route->points : std::vector<eng::Vec3>{};
+}
+
 namespace {
 
 bool isTraffic(const eng::Collider* c) {
@@ -22,40 +30,143 @@ bool isTraffic(const eng::Collider* c) {
   return rb && rb->object().compareTag("trafic");
 }
 
-}  // namespace
+// The three rays of trafficGap: origins over the truck's width, one way, one length.
+struct Rays {
+  eng::Vec3 from[3];
+  eng::Vec3 dir;
+  float range;
+  double spread;  // how far the side origins are from the middle one
+};
 
-eng::Object* playerTruck(eng::World& world) { return world.findWithTag("Player"); }
+// The rotation a quaternion's rotate() applies, as a matrix: v + 2w(u x v) + 2u x (u x v).
+void rotationOf(eng::Quat q, double r[3][3]) {
+  const double u[3] = {q.x, q.y, q.z}, w = q.w, uu = u[0] * u[0] + u[1] * u[1] + u[2] * u[2];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) r[i][j] = 2 * u[i] * u[j] + (i == j ? 1 - 2 * uu : 0);
+  r[0][1] -= 2 * w * u[2], r[0][2] += 2 * w * u[1];
+  r[1][0] += 2 * w * u[2], r[1][2] -= 2 * w * u[0];
+  r[2][0] -= 2 * w * u[1], r[2][1] += 2 * w * u[0];
+}
 
-std::vector<eng::Vec3> currentRoute(eng::World& world) {
-  auto* route = world.findObjectOfType<content::LevelRoute>();
-  return route ? route->points : std::vector<eng::Vec3>{};
+void buildChain(ParentChain& c, const eng::Object* parent) {
+  c = ParentChain{};
+  c.parent = parent;
+  c.version = parent ? parent->transform().version() : 0;
+  for (const eng::Object* o = parent; o; o = o->parent()) {
+    if (c.depth < ParentChain::kDepth) c.seq[c.depth] = o->sequence();
+    const eng::Transform& tr = o->transform();
+    const eng::Vec3 s = tr.localScale(), p = tr.localPosition();
+    const double sv[3] = {s.x, s.y, s.z}, pv[3] = {p.x, p.y, p.z};
+    double r[3][3], m[3][3], t[3];
+    rotationOf(tr.localRotation(), r);
+    for (int i = 0; i < 3; ++i) {
+      t[i] = pv[i];
+      for (int j = 0; j < 3; ++j) {
+        m[i][j] = 0;
+        t[i] += r[i][j] * sv[j] * c.t[j];
+        for (int k = 0; k < 3; ++k) m[i][j] += r[i][k] * sv[k] * c.m[k][j];
+      }
+    }
+    std::copy(&m[0][0], &m[0][0] + 9, &c.m[0][0]);
+    std::copy(t, t + 3, c.t);
+    const double smax = std::max({std::fabs(sv[0]), std::fabs(sv[1]), std::fabs(sv[2])});
+    c.reach = c.reach * smax + std::sqrt(pv[0] * pv[0] + pv[1] * pv[1] + pv[2] * pv[2]);
+    c.growth *= smax;
+    for (int i = 0; i < 3; ++i) c.scale[i] *= sv[i];
+    ++c.depth;
+  }
+}
+
+// True when no ray can pass within reach of the car, whatever the float rounding of the
+// exact test: the car's world point is found here in double, and the margins cover the
+// rounding of the float walk (a few parts in ten million per step, allowed a hundred
+// times over) and of the test itself.
+bool surelyOutOfReach(const ParentChain& c, const eng::Object& car, const eng::BoxCollider* box, const Rays& rays) {
+  const eng::Transform& tr = car.transform();
+  const eng::Vec3 x = tr.localPosition(), ls = tr.localScale();
+  double p[3];
+  for (int i = 0; i < 3; ++i) p[i] = c.t[i] + c.m[i][0] * x.x + c.m[i][1] * x.y + c.m[i][2] * x.z;
+  const double s[3] = {ls.x * c.scale[0], ls.y * c.scale[1], ls.z * c.scale[2]};
+  const double grow = std::max({std::fabs(s[0]), std::fabs(s[1]), std::fabs(s[2]), 1.0});
+  double offset = 0, radius = 6 * grow + 1;
+  if (box) {
+    const double o[3] = {box->center.x * s[0], box->center.y * s[1], box->center.z * s[2]};
+    offset = std::sqrt(o[0] * o[0] + o[1] * o[1] + o[2] * o[2]);
+    radius = std::sqrt(double(box->size.lengthSq())) / 2 * grow + 1;
+  }
+  // The middle ray; the others lie within `spread` of it.
+  const double to[3] = {p[0] - rays.from[1].x, p[1] - rays.from[1].y, p[2] - rays.from[1].z};
+  const double along = std::clamp(to[0] * rays.dir.x + to[1] * rays.dir.y + to[2] * rays.dir.z, 0.0, double(rays.range));
+  const double d[3] = {to[0] - rays.dir.x * along, to[1] - rays.dir.y * along, to[2] - rays.dir.z * along};
+  const double gap = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+  const double size = std::sqrt(to[0] * to[0] + to[1] * to[1] + to[2] * to[2]) + rays.range + rays.spread;
+  const double rounding = 1e-4 * (c.depth + 1) * (c.growth * double(x.length()) + c.reach + offset) + 1e-4 * size + 0.01;
+  return gap - rays.spread > (radius + offset) * 1.001 + rounding;
+}
+
+// The same objects up the chain, none of them moved since: each transform's own count of
+// changes only grows, so an unchanged sum means none changed.
+bool stillAsBuilt(const ParentChain& c, const eng::Object* parent) {
+  if (c.depth > ParentChain::kDepth) return false;
+  int i = 0;
+  for (const eng::Object* o = parent; o; o = o->parent(), ++i)
+    if (i >= c.depth || o->sequence() != c.seq[i]) return false;
+  return i == c.depth && (!parent || parent->transform().version() == c.version);
+}
+
+// The chain for the parent of a car, checked once a frame, built again when it moved.
+const ParentChain* chainFor(TrafficParents& kept, const eng::Object* parent) {
+  for (int i = 0; i < kept.known; ++i) {
+    ParentChain& c = kept.chains[i];
+    if (c.parent != parent || (parent && c.seq[0] != parent->sequence())) continue;
+    if (c.checkedIn != kept.call) {
+      if (!stillAsBuilt(c, parent)) buildChain(c, parent);
+      c.checkedIn = kept.call;
+    }
+    return &c;
+  }
+  ParentChain& c = kept.chains[kept.known < TrafficParents::kChains ? kept.known++ : kept.call % TrafficParents::kChains];
+  buildChain(c, parent);
+  c.checkedIn = kept.call;
+  return &c;
 }
 
 // A ray can only meet traffic where it passes within a vehicle's bounding sphere. Testing
 // the spheres first spares the physics rays on most frames; the answer is the same, since
 // a ray that meets no vehicle sees no traffic whatever else it hits. One walk over the
-// vehicles marks which of the rays (bit i for origin i) may meet one.
-unsigned raysThatMayMeetTraffic(eng::World& world, const eng::Vec3 (&from)[3], eng::Vec3 dir, float range) {
+// vehicles marks which of the rays (bit i for origin i) may meet one. A car far from all
+// three is passed over without its transform's walk up the parents: the cars share a few
+// parents, whose chain is worked out once.
+unsigned raysThatMayMeetTraffic(eng::World& world, const Rays& r, TrafficParents& kept) {
   unsigned rays = 0;
+  ++kept.call;
   for (eng::Component* c : world.activeComponentsOfType(eng::typeOf<Traffic>())) {
     eng::Object& car = c->object();
     const auto* box = car.get<eng::BoxCollider>();
+    if (surelyOutOfReach(*chainFor(kept, car.parent()), car, box, r)) continue;
     const eng::Vec3 scale = car.transform().lossyScale();
     const float grow = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z), 1.0f});
     const eng::Vec3 centre = box ? car.transform().transformPoint(box->center) : car.transform().position();
     const float radius = (box ? box->size.length() / 2 : 6.0f) * grow + 1.0f;
     for (unsigned i = 0; i < 3; ++i) {
-      const eng::Vec3 to = centre - from[i];
-      const float along = std::clamp(dot(to, dir), 0.0f, range);
-      if ((to - dir * along).lengthSq() <= radius * radius) rays |= 1u << i;
+      const eng::Vec3 to = centre - r.from[i];
+      const float along = std::clamp(dot(to, r.dir), 0.0f, r.range);
+      if ((to - r.dir * along).lengthSq() <= radius * radius) rays |= 1u << i;
     }
     if (rays == 7) break;
   }
   return rays;
 }
 
+Rays withSpread(Rays r) {
+  r.spread = std::max(double(eng::distance(r.from[0], r.from[1])), double(eng::distance(r.from[2], r.from[1]))) * 1.001;
+  return r;
+}
+
+}  // namespace
+
 // Three rays over the truck's width at bumper height, the way it is about to go.
-float trafficGap(eng::World& world, eng::Object& truck, eng::Vec3 dir, float range) {
+float trafficGap(eng::World& world, eng::Object& truck, eng::Vec3 dir, float range, TrafficParents& kept) {
   float gap = std::numeric_limits<float>::infinity();
   auto* physics = world.system<eng::PhysicsWorld>();
   if (!physics || dir.lengthSq() == 0) return gap;
@@ -67,15 +178,20 @@ float trafficGap(eng::World& world, eng::Object& truck, eng::Vec3 dir, float ran
   }
   const eng::Vec3 side{dir.z, 0, -dir.x};
   const eng::Vec3 nose = t.position() + t.forward() * halfLength + eng::Vec3{0, 1.1f, 0};
-  const eng::Vec3 from[3] = {nose - side * halfWidth, nose, nose + side * halfWidth};
-  const unsigned rays = raysThatMayMeetTraffic(world, from, dir.normalized(), range);
+  const Rays r{{nose - side * halfWidth, nose, nose + side * halfWidth}, dir.normalized(), range, 0};
+  const unsigned rays = raysThatMayMeetTraffic(world, withSpread(r), kept);
   for (unsigned i = 0; i < 3; ++i) {
     if (!(rays & (1u << i))) continue;
     eng::RaycastHit hit;
-    if (physics->raycast(from[i], dir, range, &hit, truck.get<eng::RigidBody>()) && isTraffic(hit.collider))
+    if (physics->raycast(r.from[i], dir, range, &hit, truck.get<eng::RigidBody>()) && isTraffic(hit.collider))
       gap = std::min(gap, hit.distance);
   }
   return gap;
+}
+
+float trafficGap(eng::World& world, eng::Object& truck, eng::Vec3 dir, float range) {
+  TrafficParents kept;
+  return trafficGap(world, truck, dir, range, kept);
 }
 
 float crossingGap(eng::World& world, eng::Object& truck, eng::Vec3 dir, float range) {
@@ -101,7 +217,7 @@ bool driveOneFrame(eng::World& world, Autopilot& pilot) {
   // Far enough to stop from this speed, and a little more.
   float range = 10 + speed * speed / 4;
   const eng::Vec3 look = pilot.lookDirection(t.position());
-  pilot.seeAhead(trafficGap(world, *truck, look, range), world.time().deltaTime);
+  pilot.seeAhead(trafficGap(world, *truck, look, range, pilot.trafficParents), world.time().deltaTime);
   pilot.seeStop(crossingGap(world, *truck, look, range));
   tc->setControls(pilot.controlsFor(t.position(), t.forward(), t.right(), speed));
   return true;

@@ -2,6 +2,7 @@
 // player's truck on the level's route, with eyes for the traffic ahead.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -11,7 +12,35 @@ namespace eng { class World; class Object; }
 
 namespace app {
 
-using Autopilot = platform::RouteDriver;
+// Where the parents of the traffic put a car, as one affine map in double, kept between
+// frames while none of them moves (they are the level's fixed groups). It only decides
+// which cars are surely out of reach of the traffic rays; a car that may be near is
+// measured with its transform's own float walk, so the rays cast are the same.
+struct ParentChain {
+  static constexpr int kDepth = 8;  // deeper chains are built again every frame
+  const eng::Object* parent = nullptr;
+  uint64_t seq[kDepth]{};  // the objects up the chain, by creation number
+  uint64_t version = 0;    // the parent's transform version when built
+  int depth = 0;
+  double m[3][3]{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, t[3]{};
+  double scale[3]{1, 1, 1};  // the product of the parents' scales
+  double growth = 1;         // how much the chain can stretch a length
+  double reach = 0;          // how far the parents' offsets can carry a point
+  uint64_t checkedIn = 0;    // the last call it was checked in
+};
+struct TrafficParents {
+  static constexpr int kChains = 4;
+  ParentChain chains[kChains];
+  int known = 0;
+  uint64_t call = 0;
+};
+
+// The route driver at the wheel, with what it keeps between frames about the traffic.
+class Autopilot : public platform::RouteDriver {
+ public:
+  using RouteDriver::RouteDriver;
+  TrafficParents trafficParents;
+};
 
 // The player's truck: the first object tagged "Player".
 eng::Object* playerTruck(eng::World& world);
@@ -20,6 +49,8 @@ std::vector<eng::Vec3> currentRoute(eng::World& world);
 // How far ahead of the truck (along `dir` from its nose, over its width) the nearest
 // traffic vehicle is, within `range` metres; infinity when none.
 float trafficGap(eng::World& world, eng::Object& truck, eng::Vec3 dir, float range);
+// The same, keeping the traffic's parents between calls.
+float trafficGap(eng::World& world, eng::Object& truck, eng::Vec3 dir, float range, TrafficParents& kept);
 // How far ahead of the truck's nose the barrier of a closing level crossing is, within
 // `range` metres along `dir`; infinity when none.
 float crossingGap(eng::World& world, eng::Object& truck, eng::Vec3 dir, float range);

@@ -53,9 +53,9 @@ eng::Vec3 RouteDriver::pointNear(float m, Walk& walk) const {
   return walk.point;
 }
 
-float RouteDriver::headingNear(float m, Walk& walk) const {
+eng::Vec2 RouteDriver::directionNear(float m, Walk& walk) const {
   eng::Vec3 a = pointNear(m - 1, walk), b = pointNear(m + 1, walk);
-  return std::atan2(b.x - a.x, b.z - a.z);
+  return {b.x - a.x, b.z - a.z};
 }
 
 // The nearest point of the route, searched a little way around the last one so that a
@@ -82,34 +82,55 @@ void RouteDriver::track(eng::Vec3 p) {
   progress_ = bestS;
 }
 
+// True when a curve step from heading `behind` to `ahead` (each a direction over 2 m)
+// surely leaves the target where it is: either the float turn is under the straight-road
+// threshold, or the speed it asks is at least `target`. The turn is bounded in double by
+// the angle between the two directions, plus far more than the rounding of the two
+// atan2s and the wrap; each later float step rounds by at most a part in ten million.
+bool RouteDriver::surelyNoLower(eng::Vec2 behind, eng::Vec2 ahead, float reach, float target) const {
+  const double cr = double(behind.x) * ahead.y - double(behind.y) * ahead.x;
+  const double dt = double(behind.x) * ahead.x + double(behind.y) * ahead.y;
+  if (!(dt > 0)) return false;
+  const double turn = std::fabs(cr) / dt + 2e-5;  // atan(x) <= x
+  if (turn < 3.99e-4) return true;
+  const double lowest = std::sqrt(4 * double(tuning_.lateralAccel) / turn * (1 - 1e-6) + reach) * (1 - 1e-6);
+  return lowest >= target;
+}
+
 float RouteDriver::targetSpeedAt(float m, float v) const {
-  float target = tuning_.cruiseSpeed;
+  // The end roll first: the least of the limits is the same in any order, and knowing it
+  // early lets the look-ahead stop where nothing further can ask less.
+  const float left = routeLength() - m;
+  const float roll = std::sqrt(tuning_.minSpeed * tuning_.minSpeed + 2 * tuning_.braking * std::max(0.0f, left));
+  float target = std::min(tuning_.cruiseSpeed, roll);
   // Look as far ahead as it takes to brake from the current speed, and a bit more.
   float horizon = 12 + v * v / (2 * tuning_.braking);
-  // The heading behind one step is the one ahead two steps before, wherever the sums
+  // The direction behind one step is the one ahead two steps before, wherever the sums
   // come out the same number: those are kept, one per parity of the step.
-  struct Heading { float at, value; };
-  Heading ahead2[2] = {{std::nanf(""), 0}, {std::nanf(""), 0}};
+  struct Direction { float at; eng::Vec2 value; };
+  Direction ahead2[2] = {{std::nanf(""), {}}, {std::nanf(""), {}}};
   Walk walk;
   walk.segment = segment_ + 1;
   unsigned step = 0;
   for (float d = 0; d <= horizon; d += 2, ++step) {
+    // Below the least speed the answer is the least speed; and a curve d metres on asks
+    // at least sqrt(reach), which only grows with d.
+    const float reach = 2 * tuning_.braking * d;
+    if (target <= tuning_.minSpeed || std::sqrt(reach) >= target) break;
     const float atAhead = m + d + 2, atBehind = m + d - 2;
-    Heading& kept = ahead2[step & 1];
-    const float behind = kept.at == atBehind ? kept.value : headingNear(atBehind, walk);
-    const float ahead = headingNear(atAhead, walk);
+    Direction& kept = ahead2[step & 1];
+    const eng::Vec2 behind = kept.at == atBehind ? kept.value : directionNear(atBehind, walk);
+    const eng::Vec2 ahead = directionNear(atAhead, walk);
     kept = {atAhead, ahead};
-    float turn = std::fabs(wrapAngle(ahead - behind));
+    if (surelyNoLower(behind, ahead, reach, target)) continue;
+    float turn = std::fabs(wrapAngle(std::atan2(ahead.x, ahead.y) - std::atan2(behind.x, behind.y)));
     float curvature = turn / 4;  // radians per metre
     if (curvature < 1e-4f) continue;
     float vCurve = std::sqrt(tuning_.lateralAccel / curvature);
     // Slow enough now to be at vCurve when the curve begins.
-    float vNow = std::sqrt(vCurve * vCurve + 2 * tuning_.braking * d);
+    float vNow = std::sqrt(vCurve * vCurve + reach);
     target = std::min(target, vNow);
   }
-  // Roll gently to the end of the route.
-  float left = routeLength() - m;
-  target = std::min(target, std::sqrt(tuning_.minSpeed * tuning_.minSpeed + 2 * tuning_.braking * std::max(0.0f, left)));
   return std::max(target, tuning_.minSpeed);
 }
 

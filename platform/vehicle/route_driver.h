@@ -57,8 +57,9 @@ class RouteDriver {
     eng::Vec3 point{};
   };
   eng::Vec3 pointNear(float metres, Walk& walk) const;
-  // The route's heading at `metres`, over 2 m.
-  float headingNear(float metres, Walk& walk) const;
+  // The route's direction at `metres`, over 2 m: x and z of the chord.
+  eng::Vec2 directionNear(float metres, Walk& walk) const;
+  bool surelyNoLower(eng::Vec2 behind, eng::Vec2 ahead, float reach, float target) const;
 
   std::vector<eng::Vec3> route_;
   std::vector<float> cumulative_;
