@@ -29,6 +29,22 @@ RouteDriver::RouteDriver(std::vector<eng::Vec3> route, Tuning tuning) : route_(s
     if (i) s += eng::distance(flat(route_[i]), flat(route_[i - 1]));
     cumulative_.push_back(s);
   }
+  // The turn at each point, between the flat directions of the segments either side of
+  // it (a segment of no length has none: the turn waits for the next one), summed.
+  turnUpTo_.assign(route_.size(), 0);
+  double px = 0, pz = 0, reach = 1;
+  for (size_t k = 1; k < route_.size(); ++k) {
+    const double dx = double(route_[k].x) - route_[k - 1].x, dz = double(route_[k].z) - route_[k - 1].z;
+    reach = std::max({reach, std::fabs(double(route_[k].x)), std::fabs(double(route_[k].z))});
+    if (dx == 0 && dz == 0) continue;
+    if (px != 0 || pz != 0) turnUpTo_[k - 1] = std::atan2(std::fabs(px * dz - pz * dx), px * dx + pz * dz);
+    px = dx, pz = dz;
+  }
+  for (size_t k = 1; k < turnUpTo_.size(); ++k) turnUpTo_[k] += turnUpTo_[k - 1];
+  // A float point on the route is off by a few units in the last place of its largest
+  // coordinate; over a 2 m chord that turns it by a few of those per metre. Allowed ten
+  // times over, and the two atan2s and the wrap besides.
+  turnSlack_ = 40 * std::ldexp(1.0, std::ilogb(2 * reach) - 23) + 5e-5;
 }
 
 eng::Vec3 RouteDriver::pointAt(float m) const {
@@ -91,10 +107,31 @@ bool RouteDriver::surelyNoLower(eng::Vec2 behind, eng::Vec2 ahead, float reach, 
   const double cr = double(behind.x) * ahead.y - double(behind.y) * ahead.x;
   const double dt = double(behind.x) * ahead.x + double(behind.y) * ahead.y;
   if (!(dt > 0)) return false;
-  const double turn = std::fabs(cr) / dt + 2e-5;  // atan(x) <= x
+  return turnLeavesTarget(std::fabs(cr) / dt + 2e-5, reach, target);  // atan(x) <= x
+}
+
+// `turn` bounds the float turn of a step from above.
+bool RouteDriver::turnLeavesTarget(double turn, float reach, float target) const {
   if (turn < 3.99e-4) return true;
   const double lowest = std::sqrt(4 * double(tuning_.lateralAccel) / turn * (1 - 1e-6) + reach) * (1 - 1e-6);
   return lowest >= target;
+}
+
+// The same, known before the steps find their points: the two chords a step at `at`
+// compares lie in the cone of the route's directions over the 6 m around it (with room
+// for the rounding of where they start), so they differ by no more than the turns at the
+// points there, and the rounding of the float points. For the steps from `near` to `far`
+// the turns over all their stretches bound each. `first` and `last` walk on with them.
+bool RouteDriver::gentleOver(double near, double far, size_t& first, size_t& last, float reach, float target) const {
+  const double from = near - 3.5, to = far + 3.5;
+  if (!(from > 0) || !(to < routeLength())) return false;
+  if (first == 0) first = size_t(std::lower_bound(cumulative_.begin(), cumulative_.end(), from) - cumulative_.begin());
+  while (first < cumulative_.size() && cumulative_[first] < from) ++first;
+  last = std::max(last, first);
+  while (last + 1 < cumulative_.size() && cumulative_[last + 1] <= to) ++last;
+  double turn = turnSlack_;
+  if (first < cumulative_.size() && cumulative_[first] <= to) turn += turnUpTo_[last] - (first ? turnUpTo_[first - 1] : 0);
+  return turn < 0.5 && turnLeavesTarget(turn, reach, target);
 }
 
 float RouteDriver::targetSpeedAt(float m, float v) const {
@@ -111,12 +148,18 @@ float RouteDriver::targetSpeedAt(float m, float v) const {
   Direction ahead2[2] = {{std::nanf(""), {}}, {std::nanf(""), {}}};
   Walk walk;
   walk.segment = segment_ + 1;
+  size_t first = 0, last = 0;
+  // A look-ahead over which the route turns too little to ask less is done at once.
+  if (tuning_.braking > 0 && gentleOver(m, double(m) + horizon, first, last, 0, target))
+    return std::max(target, tuning_.minSpeed);
+  last = 0;
   unsigned step = 0;
   for (float d = 0; d <= horizon; d += 2, ++step) {
     // Below the least speed the answer is the least speed; and a curve d metres on asks
     // at least sqrt(reach), which only grows with d.
     const float reach = 2 * tuning_.braking * d;
     if (target <= tuning_.minSpeed || std::sqrt(reach) >= target) break;
+    if (gentleOver(double(m) + d, double(m) + d, first, last, reach, target)) continue;
     const float atAhead = m + d + 2, atBehind = m + d - 2;
     Direction& kept = ahead2[step & 1];
     const eng::Vec2 behind = kept.at == atBehind ? kept.value : directionNear(atBehind, walk);

@@ -59,10 +59,15 @@ class RouteDriver {
   eng::Vec3 pointNear(float metres, Walk& walk) const;
   // The route's direction at `metres`, over 2 m: x and z of the chord.
   eng::Vec2 directionNear(float metres, Walk& walk) const;
+  // Whether a look-ahead step surely leaves the planned speed `target` as it is.
   bool surelyNoLower(eng::Vec2 behind, eng::Vec2 ahead, float reach, float target) const;
+  bool turnLeavesTarget(double turn, float reach, float target) const;
+  bool gentleOver(double near, double far, size_t& first, size_t& last, float reach, float target) const;
 
   std::vector<eng::Vec3> route_;
   std::vector<float> cumulative_;
+  std::vector<double> turnUpTo_;  // the route's turns at its points, summed to each
+  double turnSlack_ = 0;          // what the float points' rounding can add to a turn
   Tuning tuning_;
   size_t segment_ = 0;
   float progress_ = 0;
