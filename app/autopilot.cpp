@@ -163,45 +163,58 @@ Rays withSpread(Rays r) {
   return r;
 }
 
-}  // namespace
+// What a frame reads of the truck once, for all it asks.
+struct TruckPose {
+  const eng::BoxCollider* body;
+  const eng::RigidBody* rigidBody;
+  eng::Vec3 position, forward;
+};
+
+TruckPose poseOf(eng::Object& truck) {
+  return {truck.get<eng::BoxCollider>(), truck.get<eng::RigidBody>(), truck.transform().position(),
+          truck.transform().forward()};
+}
 
 // Three rays over the truck's width at bumper height, the way it is about to go.
-float trafficGap(eng::World& world, eng::Object& truck, eng::Vec3 dir, float range, TrafficParents& kept) {
+float trafficGapFrom(eng::World& world, const TruckPose& truck, eng::Vec3 dir, float range, TrafficParents& kept) {
   float gap = std::numeric_limits<float>::infinity();
   auto* physics = world.system<eng::PhysicsWorld>();
   if (!physics || dir.lengthSq() == 0) return gap;
-  eng::Transform& t = truck.transform();
   float halfLength = 4, halfWidth = 1.2f;
-  if (auto* body = truck.get<eng::BoxCollider>()) {
-    halfLength = body->size.z / 2;
-    halfWidth = body->size.x / 2 - 0.1f;
+  if (truck.body) {
+    halfLength = truck.body->size.z / 2;
+    halfWidth = truck.body->size.x / 2 - 0.1f;
   }
   const eng::Vec3 side{dir.z, 0, -dir.x};
-  const eng::Vec3 nose = t.position() + t.forward() * halfLength + eng::Vec3{0, 1.1f, 0};
+  const eng::Vec3 nose = truck.position + truck.forward * halfLength + eng::Vec3{0, 1.1f, 0};
   const Rays r{{nose - side * halfWidth, nose, nose + side * halfWidth}, dir.normalized(), range, 0};
   const unsigned rays = raysThatMayMeetTraffic(world, withSpread(r), kept);
   for (unsigned i = 0; i < 3; ++i) {
     if (!(rays & (1u << i))) continue;
     eng::RaycastHit hit;
-    if (physics->raycast(r.from[i], dir, range, &hit, truck.get<eng::RigidBody>()) && isTraffic(hit.collider))
+    if (physics->raycast(r.from[i], dir, range, &hit, truck.rigidBody) && isTraffic(hit.collider))
       gap = std::min(gap, hit.distance);
   }
   return gap;
 }
 
-float trafficGap(eng::World& world, eng::Object& truck, eng::Vec3 dir, float range) {
-  TrafficParents kept;
-  return trafficGap(world, truck, dir, range, kept);
-}
-
-float crossingGap(eng::World& world, eng::Object& truck, eng::Vec3 dir, float range) {
+float crossingGapFrom(eng::World& world, const TruckPose& truck, eng::Vec3 dir, float range) {
   float gap = std::numeric_limits<float>::infinity();
-  eng::Transform& t = truck.transform();
-  const auto* body = truck.get<eng::BoxCollider>();
-  const eng::Vec3 nose = t.position() + t.forward() * (body ? body->size.z / 2 : 4.0f);
+  const eng::Vec3 nose = truck.position + truck.forward * (truck.body ? truck.body->size.z / 2 : 4.0f);
   for (eng::Component* c : world.componentsOfType(eng::typeOf<content::LevelCrossing>()))
     if (c->isActiveAndEnabled()) gap = std::min(gap, static_cast<content::LevelCrossing*>(c)->stopGap(nose, dir));
   return gap <= range ? gap : std::numeric_limits<float>::infinity();
+}
+
+}  // namespace
+
+float trafficGap(eng::World& world, eng::Object& truck, eng::Vec3 dir, float range) {
+  TrafficParents kept;
+  return trafficGapFrom(world, poseOf(truck), dir, range, kept);
+}
+
+float crossingGap(eng::World& world, eng::Object& truck, eng::Vec3 dir, float range) {
+  return crossingGapFrom(world, poseOf(truck), dir, range);
 }
 
 int trafficCount(eng::World& world) { return int(world.findAllWithTag("trafic").size()); }
@@ -211,15 +224,19 @@ bool driveOneFrame(eng::World& world, Autopilot& pilot) {
   auto* tc = truck ? truck->get<platform::TruckController>() : nullptr;
   if (!tc) return false;
   auto* rb = truck->get<eng::RigidBody>();
+  // The truck's rotation once for its forward and right (each of Transform's walks up
+  // the parents); the same numbers as asking the transform for each.
   eng::Transform& t = truck->transform();
+  const eng::Quat q = t.rotation();
+  const TruckPose pose{truck->get<eng::BoxCollider>(), rb, t.position(), q.rotate({0, 0, 1})};
   eng::Vec3 v = rb ? rb->velocity() : eng::Vec3{};
-  float speed = dot(v, t.forward());
+  float speed = dot(v, pose.forward);
   // Far enough to stop from this speed, and a little more.
   float range = 10 + speed * speed / 4;
-  const eng::Vec3 look = pilot.lookDirection(t.position());
-  pilot.seeAhead(trafficGap(world, *truck, look, range, pilot.trafficParents), world.time().deltaTime);
-  pilot.seeStop(crossingGap(world, *truck, look, range));
-  tc->setControls(pilot.controlsFor(t.position(), t.forward(), t.right(), speed));
+  const eng::Vec3 look = pilot.lookDirection(pose.position);
+  pilot.seeAhead(trafficGapFrom(world, pose, look, range, pilot.trafficParents), world.time().deltaTime);
+  pilot.seeStop(crossingGapFrom(world, pose, look, range));
+  tc->setControls(pilot.controlsFor(pose.position, pose.forward, q.rotate({1, 0, 0}), speed));
   return true;
 }
 

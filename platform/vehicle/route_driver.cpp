@@ -54,6 +54,12 @@ eng::Vec3 RouteDriver::pointAt(float m) const {
   return pointNear(m, walk);
 }
 
+eng::Vec3 RouteDriver::pointAhead(float m) const {
+  Walk walk;
+  walk.segment = segment_ + 1;
+  return pointNear(m, walk);
+}
+
 // The walk ends on the segment upper_bound would give, so the point is the same wherever
 // it starts from.
 eng::Vec3 RouteDriver::pointNear(float m, Walk& walk) const {
@@ -190,7 +196,7 @@ platform::VehicleControls RouteDriver::controlsFor(eng::Vec3 position, eng::Vec3
     return c;
   }
   float lookAhead = 7 + 0.8f * std::fabs(speed);
-  eng::Vec3 to = flat(pointAt(progress_ + lookAhead) - position);
+  eng::Vec3 to = flat(pointAhead(progress_ + lookAhead) - position);
   eng::Vec3 f = flat(forward).normalized(), r = flat(right).normalized();
   float angle = std::atan2(dot(to, r), dot(to, f));
   c.steer = std::clamp(angle * eng::kRadToDeg / tuning_.maxSteerDeg, -1.0f, 1.0f);
@@ -235,7 +241,7 @@ void RouteDriver::seeAhead(float gap, float dt) {
 }
 
 eng::Vec3 RouteDriver::lookDirection(eng::Vec3 position) const {
-  eng::Vec3 to = flat(pointAt(progress_ + 8) - position);
+  eng::Vec3 to = flat(pointAhead(progress_ + 8) - position);
   return to.lengthSq() > 1e-6f ? to.normalized() : eng::Vec3{};
 }
 

@@ -57,6 +57,8 @@ class RouteDriver {
     eng::Vec3 point{};
   };
   eng::Vec3 pointNear(float metres, Walk& walk) const;
+  // pointAt, walked from the segment last tracked.
+  eng::Vec3 pointAhead(float metres) const;
   // The route's direction at `metres`, over 2 m: x and z of the chord.
   eng::Vec2 directionNear(float metres, Walk& walk) const;
   // Whether a look-ahead step surely leaves the planned speed `target` as it is.
