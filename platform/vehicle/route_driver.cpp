@@ -45,6 +45,14 @@ RouteDriver::RouteDriver(std::vector<eng::Vec3> route, Tuning tuning) : route_(s
   // coordinate; over a 2 m chord that turns it by a few of those per metre. Allowed ten
   // times over, and the two atan2s and the wrap besides.
   turnSlack_ = 40 * std::ldexp(1.0, std::ilogb(2 * reach) - 23) + 5e-5;
+  // Each segment's flat circle, for the nearest-point search; its float distances round
+  // by a few units in the last place of the largest coordinate.
+  for (size_t k = 0; k + 1 < route_.size(); ++k) {
+    const double dx = double(route_[k + 1].x) - route_[k].x, dz = double(route_[k + 1].z) - route_[k].z;
+    segments_.push_back({(double(route_[k].x) + route_[k + 1].x) / 2, (double(route_[k].z) + route_[k + 1].z) / 2,
+                         std::sqrt(dx * dx + dz * dz) / 2 * (1 + 1e-9)});
+  }
+  trackSlack_ = 1e-4 * reach + 1e-3;
 }
 
 eng::Vec3 RouteDriver::pointAt(float m) const {
@@ -87,6 +95,11 @@ void RouteDriver::track(eng::Vec3 p) {
   if (route_.size() < 2) return;
   auto nearestOn = [&](size_t first, size_t last, float& bestD, size_t& bestSeg, float& bestS) {
     for (size_t i = first; i < last && i + 1 < route_.size(); ++i) {
+      // A segment whose circle lies further than the best so far cannot come nearer,
+      // whatever the rounding of the distance below.
+      const double cx = p.x - segments_[i].x, cz = p.z - segments_[i].z;
+      const double beyond = (bestD + segments_[i].half + trackSlack_) * (1 + 1e-6);
+      if (cx * cx + cz * cz > beyond * beyond) continue;
       eng::Vec3 a = flat(route_[i]), b = flat(route_[i + 1]), q = flat(p);
       eng::Vec3 ab = b - a;
       float len2 = ab.lengthSq();
@@ -124,14 +137,18 @@ bool RouteDriver::turnLeavesTarget(double turn, float reach, float target) const
 }
 
 // The same, known before the steps find their points: the two chords a step at `at`
-// compares lie in the cone of the route's directions over the 6 m around it (with room
-// for the rounding of where they start), so they differ by no more than the turns at the
-// points there, and the rounding of the float points. For the steps from `near` to `far`
-// the turns over all their stretches bound each. `first` and `last` walk on with them.
+// compares lie in the cone of the route's directions over the 6 m around it (and a
+// little more for the rounding of the float sums that place them), so they differ by no
+// more than the turns at the points there, and the rounding of the float points. For the
+// steps from `near` to `far` the turns over all their stretches bound each. `first` and
+// `last` walk on with them; `first` starts from the segment last tracked.
 bool RouteDriver::gentleOver(double near, double far, size_t& first, size_t& last, float reach, float target) const {
-  const double from = near - 3.5, to = far + 3.5;
+  const double from = near - 3.01 - 1e-6 * std::fabs(near), to = far + 3.01 + 1e-6 * std::fabs(far);
   if (!(from > 0) || !(to < routeLength())) return false;
-  if (first == 0) first = size_t(std::lower_bound(cumulative_.begin(), cumulative_.end(), from) - cumulative_.begin());
+  if (first == 0) {
+    first = std::min(segment_ + 1, cumulative_.size() - 1);
+    while (first > 1 && cumulative_[first - 1] >= from) --first;
+  }
   while (first < cumulative_.size() && cumulative_[first] < from) ++first;
   last = std::max(last, first);
   while (last + 1 < cumulative_.size() && cumulative_[last + 1] <= to) ++last;

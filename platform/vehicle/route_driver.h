@@ -70,6 +70,9 @@ class RouteDriver {
   std::vector<float> cumulative_;
   std::vector<double> turnUpTo_;  // the route's turns at its points, summed to each
   double turnSlack_ = 0;          // what the float points' rounding can add to a turn
+  struct SegmentCircle { double x, z, half; };  // middle and half length, flat
+  std::vector<SegmentCircle> segments_;
+  double trackSlack_ = 0;
   Tuning tuning_;
   size_t segment_ = 0;
   float progress_ = 0;
