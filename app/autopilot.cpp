@@ -38,6 +38,12 @@ struct Rays {
   double spread;  // how far the side origins are from the middle one
 };
 
+// The middle ray in double, and what the test below allows besides a car's own reach:
+// the side rays' spread and the rounding that does not depend on the car.
+struct Reach {
+  double from[3], dir[3], range, slack;
+};
+
 // The rotation a quaternion's rotate() applies, as a matrix: v + 2w(u x v) + 2u x (u x v).
 void rotationOf(eng::Quat q, double r[3][3]) {
   const double u[3] = {q.x, q.y, q.z}, w = q.w, uu = u[0] * u[0] + u[1] * u[1] + u[2] * u[2];
@@ -72,6 +78,7 @@ void buildChain(ParentChain& c, const eng::Object* parent) {
     const double smax = std::max({std::fabs(sv[0]), std::fabs(sv[1]), std::fabs(sv[2])});
     c.reach = c.reach * smax + std::sqrt(pv[0] * pv[0] + pv[1] * pv[1] + pv[2] * pv[2]);
     c.growth *= smax;
+    c.rounding = 1e-4 * (c.depth + 2);
     for (int i = 0; i < 3; ++i) c.scale[i] *= sv[i];
     ++c.depth;
   }
@@ -81,27 +88,26 @@ void buildChain(ParentChain& c, const eng::Object* parent) {
 // exact test: the car's world point is found here in double, and the margins cover the
 // rounding of the float walk (a few parts in ten million per step, allowed a hundred
 // times over) and of the test itself.
-bool surelyOutOfReach(const ParentChain& c, const eng::Object& car, const eng::BoxCollider* box, const Rays& rays) {
+bool surelyOutOfReach(const ParentChain& c, const eng::Object& car, const eng::BoxCollider* box, const Reach& rays) {
   const eng::Transform& tr = car.transform();
   const eng::Vec3 x = tr.localPosition(), ls = tr.localScale();
-  double p[3];
-  for (int i = 0; i < 3; ++i) p[i] = c.t[i] + c.m[i][0] * x.x + c.m[i][1] * x.y + c.m[i][2] * x.z;
+  // The middle ray; the others lie within `spread` of it.
+  double to[3];
+  for (int i = 0; i < 3; ++i) to[i] = c.t[i] + c.m[i][0] * x.x + c.m[i][1] * x.y + c.m[i][2] * x.z - rays.from[i];
   const double s[3] = {ls.x * c.scale[0], ls.y * c.scale[1], ls.z * c.scale[2]};
-  const double grow = std::max({std::fabs(s[0]), std::fabs(s[1]), std::fabs(s[2]), 1.0});
+  const double grow = std::max(std::max(std::fabs(s[0]), std::fabs(s[1])), std::max(std::fabs(s[2]), 1.0));
   double offset = 0, radius = 6 * grow + 1;
   if (box) {
     const double o[3] = {box->center.x * s[0], box->center.y * s[1], box->center.z * s[2]};
     offset = std::sqrt(o[0] * o[0] + o[1] * o[1] + o[2] * o[2]);
     radius = std::sqrt(double(box->size.lengthSq())) / 2 * grow + 1;
   }
-  // The middle ray; the others lie within `spread` of it.
-  const double to[3] = {p[0] - rays.from[1].x, p[1] - rays.from[1].y, p[2] - rays.from[1].z};
-  const double along = std::clamp(to[0] * rays.dir.x + to[1] * rays.dir.y + to[2] * rays.dir.z, 0.0, double(rays.range));
-  const double d[3] = {to[0] - rays.dir.x * along, to[1] - rays.dir.y * along, to[2] - rays.dir.z * along};
+  const double along = std::clamp(to[0] * rays.dir[0] + to[1] * rays.dir[1] + to[2] * rays.dir[2], 0.0, rays.range);
+  const double d[3] = {to[0] - rays.dir[0] * along, to[1] - rays.dir[1] * along, to[2] - rays.dir[2] * along};
   const double gap = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-  const double size = std::sqrt(to[0] * to[0] + to[1] * to[1] + to[2] * to[2]) + rays.range + rays.spread;
-  const double rounding = 1e-4 * (c.depth + 1) * (c.growth * double(x.length()) + c.reach + offset) + 1e-4 * size + 0.01;
-  return gap - rays.spread > (radius + offset) * 1.001 + rounding;
+  const double size = std::sqrt(to[0] * to[0] + to[1] * to[1] + to[2] * to[2]);
+  const double walk = c.growth * std::sqrt(double(x.x) * x.x + double(x.y) * x.y + double(x.z) * x.z) + c.reach + offset;
+  return gap > (radius + offset) * 1.001 + c.rounding * walk + 1e-4 * size + rays.slack;
 }
 
 // The same objects up the chain, none of them moved since: each transform's own count of
@@ -140,10 +146,12 @@ const ParentChain* chainFor(TrafficParents& kept, const eng::Object* parent) {
 unsigned raysThatMayMeetTraffic(eng::World& world, const Rays& r, TrafficParents& kept) {
   unsigned rays = 0;
   ++kept.call;
+  const Reach reach{{r.from[1].x, r.from[1].y, r.from[1].z}, {r.dir.x, r.dir.y, r.dir.z}, r.range,
+                    r.spread + 1e-4 * (double(r.range) + r.spread) + 0.01};
   for (eng::Component* c : world.activeComponentsOfType(eng::typeOf<Traffic>())) {
     eng::Object& car = c->object();
     const auto* box = car.get<eng::BoxCollider>();
-    if (surelyOutOfReach(*chainFor(kept, car.parent()), car, box, r)) continue;
+    if (surelyOutOfReach(*chainFor(kept, car.parent()), car, box, reach)) continue;
     const eng::Vec3 scale = car.transform().lossyScale();
     const float grow = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z), 1.0f});
     const eng::Vec3 centre = box ? car.transform().transformPoint(box->center) : car.transform().position();

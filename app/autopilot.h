@@ -26,6 +26,7 @@ struct ParentChain {
   double scale[3]{1, 1, 1};  // the product of the parents' scales
   double growth = 1;         // how much the chain can stretch a length
   double reach = 0;          // how far the parents' offsets can carry a point
+  double rounding = 1e-4;    // the float walk's rounding, per metre it carries
   uint64_t checkedIn = 0;    // the last call it was checked in
 };
 struct TrafficParents {
