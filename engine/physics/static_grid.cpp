@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/physics/physics_world_impl.h"
+#include "engine/physics/terrain_shape.h"
 
 namespace eng {
 
@@ -114,7 +115,10 @@ bool PhysicsWorld::Impl::gridRayTest(const btVector3& from, const btVector3& to,
     btVector3 bounds[2] = {boxLo, boxHi};
     btScalar tmin;
     if (!btRayAabb2(from, inv, signs, bounds, tmin, 0, lambdaMax)) return;
-    if (cb.needsCollision(o->getBroadphaseHandle()))
+    if (!cb.needsCollision(o->getBroadphaseHandle())) return;
+    if (const TerrainShape* t = TerrainShape::of(o->getCollisionShape()))
+      t->rayTest(from, to, o, o->getWorldTransform(), cb);
+    else
       btCollisionWorld::rayTestSingle(fromFrame, toFrame, o, o->getCollisionShape(), o->getWorldTransform(), cb);
   };
   auto proxyTest = [&](btCollisionObject* o) {
