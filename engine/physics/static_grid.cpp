@@ -34,6 +34,13 @@ bool boundedCells(const btVector3& lo, const btVector3& hi, float cell, int& cx0
 
 int64_t cellCount(int cx0, int cz0, int cx1, int cz1) { return int64_t(cx1 - cx0 + 1) * (cz1 - cz0 + 1); }
 
+// Bullet's narrowphase for one object on the ray (the terrain has its own, the common case).
+void rayTestObject(const btVector3& from, const btVector3& to, btCollisionObject* o,
+                   btCollisionWorld::RayResultCallback& cb) {
+  btTransform fromFrame(btMatrix3x3::getIdentity(), from), toFrame(btMatrix3x3::getIdentity(), to);
+  btCollisionWorld::rayTestSingle(fromFrame, toFrame, o, o->getCollisionShape(), o->getWorldTransform(), cb);
+}
+
 }  // namespace
 
 void PhysicsWorld::Impl::rebuildStaticGrid() {
@@ -107,9 +114,6 @@ bool PhysicsWorld::Impl::gridRayTest(const btVector3& from, const btVector3& to,
                 dir[2] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[2]);
   unsigned signs[3] = {inv[0] < 0, inv[1] < 0, inv[2] < 0};
   btScalar lambdaMax = dir.dot(to - from);
-  btTransform fromFrame = btTransform::getIdentity(), toFrame = btTransform::getIdentity();
-  fromFrame.setOrigin(from);
-  toFrame.setOrigin(to);
   auto test = [&](const btVector3& boxLo, const btVector3& boxHi, btCollisionObject* o) {
     if (cb.m_closestHitFraction == 0) return;
     btVector3 bounds[2] = {boxLo, boxHi};
@@ -119,7 +123,7 @@ bool PhysicsWorld::Impl::gridRayTest(const btVector3& from, const btVector3& to,
     if (const TerrainShape* t = TerrainShape::of(o->getCollisionShape()))
       t->rayTest(from, to, o, o->getWorldTransform(), cb);
     else
-      btCollisionWorld::rayTestSingle(fromFrame, toFrame, o, o->getCollisionShape(), o->getWorldTransform(), cb);
+      rayTestObject(from, to, o, cb);
   };
   auto proxyTest = [&](btCollisionObject* o) {
     const btBroadphaseProxy* p = o->getBroadphaseHandle();

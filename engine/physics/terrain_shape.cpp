@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <typeinfo>
 
 namespace eng::physics_detail {
 
@@ -40,11 +39,6 @@ struct TerrainRayHit final : btTriangleRaycastCallback {
 
 TerrainShape::TerrainShape(int cols, int rows, const float* heights, float lo, float hi)
     : btHeightfieldTerrainShape(cols, rows, heights, 1.0f, lo, hi, 1, PHY_FLOAT, false) {}
-
-const TerrainShape* TerrainShape::of(const btCollisionShape* shape) {
-  if (shape->getShapeType() != TERRAIN_SHAPE_PROXYTYPE || typeid(*shape) != typeid(TerrainShape)) return nullptr;
-  return static_cast<const TerrainShape*>(shape);
-}
 
 // Bullet's getVertex, one coordinate at a time.
 inline btScalar TerrainShape::gridX(int x) const { return ((-m_width / btScalar(2.0)) + btScalar(x)) * m_localScaling.x(); }
@@ -108,14 +102,17 @@ void TerrainShape::processAllTriangles(btTriangleCallback* callback, const btVec
 
 void TerrainShape::quadUnderRay(btTriangleCallback* callback, int x, int z) const {
   if (x < 0 || z < 0 || x >= m_heightStickWidth - 1 || z >= m_heightStickLength - 1) return;
-  btVector3 v[3];
-  vertexAt(x, z, v[0]);
-  vertexAt(x, z + 1, v[1]);
-  vertexAt(x + 1, z, v[2]);
+  // The four corners once; the second triangle gets fresh copies, as Bullet fetches afresh.
+  btVector3 near0, far0, near1, far1;
+  vertexAt(x, z, near0);
+  vertexAt(x, z + 1, far0);
+  vertexAt(x + 1, z, near1);
+  vertexAt(x + 1, z + 1, far1);
+  btVector3 v[3] = {near0, far0, near1};
   callback->processTriangle(v, x, z);
-  vertexAt(x + 1, z, v[0]);
-  vertexAt(x, z + 1, v[1]);
-  vertexAt(x + 1, z + 1, v[2]);
+  v[0] = near1;
+  v[1] = far0;
+  v[2] = far1;
   callback->processTriangle(v, x, z);
 }
 

@@ -8,6 +8,8 @@
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 
+#include <typeinfo>
+
 namespace eng::physics_detail {
 
 class TerrainShape final : public btHeightfieldTerrainShape {
@@ -26,7 +28,10 @@ class TerrainShape final : public btHeightfieldTerrainShape {
                btCollisionWorld::RayResultCallback& result) const;
 
   // The shape when it is one of these (a cheap test: rays ask it of every object they meet).
-  static const TerrainShape* of(const btCollisionShape* shape);
+  static const TerrainShape* of(const btCollisionShape* shape) {
+    if (shape->getShapeType() != TERRAIN_SHAPE_PROXYTYPE || typeid(*shape) != typeid(TerrainShape)) return nullptr;
+    return static_cast<const TerrainShape*>(shape);
+  }
 
  private:
   btScalar gridX(int x) const;
