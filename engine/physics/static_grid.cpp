@@ -1,6 +1,7 @@
 // The static solids' grid and the ray test through it. It tests the same objects with the
-// same box test and narrowphase Bullet's own ray test would, so the answers are the same;
-// only the search for candidates differs.
+// same box test and narrowphase Bullet's own ray test would (the terrain's own ray walk
+// hands out Bullet's triangles), so the answers are the same; only the search for
+// candidates differs.
 #include <algorithm>
 #include <cmath>
 
