@@ -163,7 +163,103 @@ void keepLayout(BodyRec* b, uint64_t layout) {
   b->layout = layout;
 }
 
+// Files the static triggers on cells over the ground plane (each on those its bounds reach,
+// with the keep distance), or on the `big` list when it would take too many cells.
+void fileStatics(LightPass& L) {
+  LightPass::StaticCells& C = L.cells;
+  C.items.clear();
+  C.big.clear();
+  C.start.clear();
+  C.nx = C.nz = 0;
+  C.seen.assign(L.statics.size(), C.query);
+  if (L.statics.empty()) return;
+  btVector3 lo = L.statics[0].lo, hi = L.statics[0].hi;
+  for (const LightPass::Probe& s : L.statics) {
+    lo.setMin(s.lo);
+    hi.setMax(s.hi);
+  }
+  C.cell = std::max(8.0f, float(std::max(hi.x() - lo.x(), hi.z() - lo.z())) / 32);
+  C.inverse = 1 / C.cell;
+  C.x0 = float(lo.x());
+  C.z0 = float(lo.z());
+  C.nx = int(float(hi.x() - lo.x()) / C.cell) + 1;
+  C.nz = int(float(hi.z() - lo.z()) / C.cell) + 1;
+  C.start.assign(size_t(C.nx * C.nz + 1), 0);
+  auto filed = [&](const LightPass::Probe& s, int& ax, int& bx, int& az, int& bz) {
+    C.range(float(s.lo.x()) - kKeepDistance, float(s.hi.x()) + kKeepDistance, float(s.lo.z()) - kKeepDistance,
+            float(s.hi.z()) + kKeepDistance, ax, bx, az, bz);
+    return (bx - ax + 1) * (bz - az + 1) <= 16;
+  };
+  int ax, bx, az, bz;
+  for (const LightPass::Probe& s : L.statics)
+    if (filed(s, ax, bx, az, bz))
+      for (int z = az; z <= bz; ++z)
+        for (int x = ax; x <= bx; ++x) ++C.start[size_t(z * C.nx + x + 1)];
+  for (size_t i = 1; i < C.start.size(); ++i) C.start[i] += C.start[i - 1];
+  C.items.resize(size_t(C.start.back()));
+  C.fill.assign(C.start.begin(), C.start.end() - 1);
+  for (int k = 0; k < int(L.statics.size()); ++k) {
+    if (!filed(L.statics[size_t(k)], ax, bx, az, bz)) {
+      C.big.push_back(k);
+      continue;
+    }
+    for (int z = az; z <= bz; ++z)
+      for (int x = ax; x <= bx; ++x) C.items[size_t(C.fill[size_t(z * C.nx + x)]++)] = k;
+  }
+}
+
+// What a static trigger's box makes of a car whose boxes all lie within the bounds lo..hi:
+// apart from every one of them, around every one, or neither (then the boxes decide). Both
+// answers hold with a margin over what the exact tests below can make of the same boxes:
+// apart along one of the trigger's own sides (an axis both tests try), around on all three
+// and, for the upright test, on the vertical it measures.
+enum class Reach { Apart, Around, Partly };
+constexpr float kSure = 0.05f;  // beyond the rounding of the exact tests
+
+// For boxes within a shape whose centre lies d[j] from the trigger's along its side j,
+// that reaches e[j] either way along it and ylo..yhi on the vertical.
+Reach reachOf(const LightPass::Probe& s, const float (&d)[3], const float (&e)[3], float ylo, float yhi) {
+  // The upright test leaves the tilt of a side out of its radii: keep that much more inside.
+  const float inside = kSure + 0.01f * float(s.half[1]);
+  bool around = true;
+  for (int j = 0; j < 3; ++j) {
+    const float dj = std::fabs(d[j]), hj = float(s.half[j]);
+    if ((j != 1 || !s.upright) && dj - e[j] - hj > kKeepDistance + kSure) return Reach::Apart;
+    around = around && dj + e[j] <= hj - inside;
+  }
+  if (around && s.upright) {
+    const float y = float(s.frame.getOrigin().y()), hy = float(s.half[1]) - kSure;
+    around = ylo >= y - hy && yhi <= y + hy;
+  }
+  return around ? Reach::Around : Reach::Partly;
+}
+
+// For boxes within the bounds lo..hi.
+Reach reachOfBounds(const LightPass::Probe& s, const btVector3& lo, const btVector3& hi) {
+  const btVector3 c = (lo + hi) * 0.5f - s.frame.getOrigin(), h = (hi - lo) * 0.5f;
+  const btMatrix3x3& B = s.frame.getBasis();
+  float d[3], e[3];
+  for (int j = 0; j < 3; ++j) {
+    const btVector3 u = B.getColumn(j);
+    d[j] = float(c.dot(u));
+    e[j] = float(h.dot(u.absolute()));
+  }
+  return reachOf(s, d, e, float(lo.y()), float(hi.y()));
+}
+
 }  // namespace
+
+void LightPass::StaticCells::range(float lox, float hix, float loz, float hiz, int& ax, int& bx, int& az,
+                                   int& bz) const {
+  auto at = [this](float v, float v0, int n) {
+    float c = (v - v0) * inverse;
+    return !(c >= 0) ? 0 : c >= float(n - 1) ? n - 1 : int(c);  // NaN too goes to the edge
+  };
+  ax = at(lox, x0, nx);
+  bx = at(hix, x0, nx);
+  az = at(loz, z0, nz);
+  bz = at(hiz, z0, nz);
+}
 
 void PhysicsWorld::Impl::lightOverlaps() {
   lightTouching.clear();
@@ -198,10 +294,11 @@ void PhysicsWorld::Impl::lightOverlaps() {
     for (ColliderRec* r : standalone)
       if (r->trigger && r->obj && !r->owner)
         makeProbe(L.statics.emplace_back(), r, r->group, r->obj->getCollisionShape(), r->obj->getWorldTransform());
+    fileStatics(L);
   }
 
-  // Groups: each static trigger, then each body. The probes' room is kept from step to step
-  // and written in place; a group's bounds and flags gather as its probes are made.
+  // Groups: each body. The probes' room is kept from step to step and written in place; a
+  // group's bounds and flags gather as its probes are made.
   L.groups.clear();
   size_t np = 0;
   auto nextProbe = [&]() -> LightPass::Probe& {
@@ -259,21 +356,6 @@ void PhysicsWorld::Impl::lightOverlaps() {
     g.first = built.first;
     g.end = built.end;
   };
-  for (const LightPass::Probe& st : L.statics) {
-    LightPass::Group g;
-    g.lo = st.lo;
-    g.hi = st.hi;
-    g.first = int(np);
-    g.end = g.first + 1;
-    g.groups = st.group;
-    g.masks = st.mask;
-    g.light = false;
-    g.triggers = true;
-    g.owner = st.r;
-    g.body = nullptr;
-    nextProbe() = st;
-    L.groups.push_back(g);
-  }
   for (auto& bp : bodies) {
     BodyRec* b = bp.get();
     if (!b->inWorld) continue;
@@ -281,6 +363,7 @@ void PhysicsWorld::Impl::lightOverlaps() {
     g.light = b->light;
     g.owner = b;
     g.body = b;
+    g.laidOut = false;
     btVector3 lo, hi;  // of the solid parts
     const uint64_t layout = b->light ? layoutOf(b, rides) : 0;
     if (layout) {
@@ -292,6 +375,7 @@ void PhysicsWorld::Impl::lightOverlaps() {
       lo = g.lo;
       hi = g.hi;
       g.first = g.end = -1;
+      g.laidOut = true;
       g.groups = b->layoutGroups;
       g.masks = b->layoutMasks;
       g.triggers = b->layoutTriggers;
@@ -378,6 +462,10 @@ void PhysicsWorld::Impl::lightOverlaps() {
     L.order[size_t(j)] = g;
   }
 
+  auto touch = [&](ColliderRec* a, ColliderRec* b, float sep, const btVector3& point) {
+    if (b->seq < a->seq) std::swap(a, b);
+    lightTouching.push_back(Pair{a, b, a->seq, b->seq, sep, point, btVector3(0, 0, 0)});
+  };
   auto testProbes = [&](const LightPass::Probe& x, const LightPass::Probe& y) {
     if (!(x.trigger || y.trigger)) return;  // solid against solid is Bullet's
     if (!(x.mask & y.group) || !(y.mask & x.group)) return;
@@ -385,11 +473,7 @@ void PhysicsWorld::Impl::lightOverlaps() {
     float sep = x.upright && y.upright ? uprightSeparation(x.frame, x.half, y.frame, y.half)
                                        : boxSeparation(x.frame, x.half, y.frame, y.half);
     if (sep > kKeepDistance) return;
-    ColliderRec* a = x.r;
-    ColliderRec* b = y.r;
-    if (b->seq < a->seq) std::swap(a, b);
-    lightTouching.push_back(Pair{a, b, a->seq, b->seq, sep, (x.frame.getOrigin() + y.frame.getOrigin()) * 0.5f,
-                                 btVector3(0, 0, 0)});
+    touch(x.r, y.r, sep, (x.frame.getOrigin() + y.frame.getOrigin()) * 0.5f);
   };
   // The sweep reads a compact copy in that order; most neighbours on x are apart on z.
   L.sweep.resize(size_t(n));
@@ -413,6 +497,55 @@ void PhysicsWorld::Impl::lightOverlaps() {
       for (int p = g.first; p < g.end; ++p)
         for (int q = h.first; q < h.end; ++q) testProbes(L.probes[size_t(p)], L.probes[size_t(q)]);
     }
+  }
+
+  // The static triggers near each light body. A car's bounds hold all its boxes, so a
+  // trigger clear of them or around them settles the pairs without making the boxes: most
+  // static triggers are large volumes a car is far inside or outside of.
+  LightPass::StaticCells& C = L.cells;
+  if (L.statics.empty()) return;
+  for (LightPass::Group& g : L.groups) {
+    if (!g.light) continue;
+    if (++C.query == 0) {  // the stamps came round: none may look seen
+      std::fill(C.seen.begin(), C.seen.end(), 0u);
+      C.query = 1;
+    }
+    auto meet = [&](int k) {
+      const LightPass::Probe& s = L.statics[size_t(k)];
+      if (!(g.masks & s.group) || !(s.mask & g.groups)) return;
+      if (!boundsMeet(g.lo, g.hi, s.lo, s.hi, kKeepDistance)) return;
+      const Reach reach = g.laidOut ? reachOfBounds(s, g.lo, g.hi) : Reach::Partly;
+      if (reach == Reach::Apart) return;
+      if (reach == Reach::Around) {
+        // Every box is inside: a pair with each collider the trigger's groups meet. Only the
+        // pairs matter for a trigger; the point and depth stand for any of the boxes'.
+        const btVector3 point = ((g.lo + g.hi) * 0.5f + s.frame.getOrigin()) * 0.5f;
+        const BodyRec* b = g.body;
+        const int solid = b->rb->isKinematic() ? kKinematic : kDynamic;
+        const int ns = std::min(b->compound->getNumChildShapes(), int(b->children.size()));
+        if ((s.mask & solid) && (maskOf(solid) & s.group))
+          for (int i = 0; i < ns; ++i) touch(b->children[size_t(i)], s.r, -kSure, point);
+        for (ColliderRec* r : b->triggers)
+          if (r->obj && (s.mask & r->group) && (maskOf(r->group) & s.group)) touch(r, s.r, -kSure, point);
+        return;
+      }
+      ensureProbes(g);
+      // In the order the sweep along x would have put the two.
+      const bool staticFirst = s.lo.x() <= g.lo.x();
+      for (int p = g.first; p < g.end; ++p)
+        staticFirst ? testProbes(s, L.probes[size_t(p)]) : testProbes(L.probes[size_t(p)], s);
+    };
+    for (int k : C.big) meet(k);
+    int ax, bx, az, bz;
+    C.range(float(g.lo.x()), float(g.hi.x()), float(g.lo.z()), float(g.hi.z()), ax, bx, az, bz);
+    for (int z = az; z <= bz; ++z)
+      for (int x = ax; x <= bx; ++x)
+        for (int i = C.start[size_t(z * C.nx + x)], e = C.start[size_t(z * C.nx + x + 1)]; i < e; ++i) {
+          const int k = C.items[size_t(i)];
+          if (C.seen[size_t(k)] == C.query) continue;
+          C.seen[size_t(k)] = C.query;
+          meet(k);
+        }
   }
 }
 

@@ -25,9 +25,10 @@ struct LightPass {
     int first, end;  // its probes
     int groups, masks;
     bool light, triggers;
-    const void* owner;  // the body or the static trigger: the same group from step to step
-    const BodyRec* body;  // none for a static trigger
+    const void* owner;  // the body: the same group from step to step
+    const BodyRec* body;
     // first < 0: the body's probes are not made yet; its bounds and flags stand for them
+    bool laidOut;  // a light body whose bounds hold all its probes' boxes (see layoutOf)
   };
   struct Bounds { btVector3 lo, hi; const BodyRec* b; };
   // A group on the sweep: its reach on x and z (with the keep distance on the far sides).
@@ -46,8 +47,22 @@ struct LightPass {
   std::vector<SweepEntry> sweep;
   std::vector<Bounds> dynamics;
   std::vector<Bounds> outside;  // light bodies out of Bullet's world (for rays)
-  // Static triggers change rarely: their boxes are kept until one does.
+  // Static triggers change rarely: their boxes are kept until one does, on a grid over the
+  // ground plane so that a car meets only those near it (no static trigger is met by
+  // another, so they stay off the sweep).
   std::vector<Probe> statics;
+  struct StaticCells {
+    float x0 = 0, z0 = 0, cell = 1, inverse = 1;
+    int nx = 0, nz = 0;
+    std::vector<int> start;  // nx * nz + 1 offsets into items
+    std::vector<int> items;  // static indices, cell by cell
+    std::vector<int> big;    // statics over too many cells: looked at by every car
+    std::vector<int> fill;   // scratch of the filing
+    std::vector<uint32_t> seen;  // per static: the query that last looked at it
+    uint32_t query = 0;
+    // The cells a box over lox..hix, loz..hiz reaches (those at the edge stand for beyond).
+    void range(float lox, float hix, float loz, float hiz, int& ax, int& bx, int& az, int& bz) const;
+  } cells;
 };
 
 }  // namespace eng::physics_detail
