@@ -20,6 +20,7 @@ namespace {
 constexpr float kKeepDistance = 0.02f;  // a pair lasts while this close (Bullet's breaking distance)
 constexpr float kJoinMargin = 2.0f;     // a light body joins Bullet this close to a dynamic body
 constexpr float kLeaveMargin = 4.0f;    // and leaves beyond this
+constexpr float kNearMargin = 4.0f;     // a car's static triggers are looked up this far around it
 
 // Two boxes standing upright (vehicles, volumes turned only about the vertical): the
 // vertical gap and the four separating axes on the ground plane.
@@ -172,6 +173,7 @@ void fileStatics(LightPass& L) {
   C.start.clear();
   C.nx = C.nz = 0;
   C.seen.assign(L.statics.size(), C.query);
+  ++C.filing;
   if (L.statics.empty()) return;
   btVector3 lo = L.statics[0].lo, hi = L.statics[0].hi;
   for (const LightPass::Probe& s : L.statics) {
@@ -448,6 +450,7 @@ void PhysicsWorld::Impl::lightOverlaps() {
   if (!same) {
     L.orderOwners.resize(size_t(n));
     L.order.resize(size_t(n));
+    L.near.assign(size_t(n), LightPass::NearStatics{});
     for (int i = 0; i < n; ++i) {
       L.orderOwners[size_t(i)] = L.groups[size_t(i)].owner;
       L.order[size_t(i)] = i;
@@ -504,11 +507,43 @@ void PhysicsWorld::Impl::lightOverlaps() {
   // static triggers are large volumes a car is far inside or outside of.
   LightPass::StaticCells& C = L.cells;
   if (L.statics.empty()) return;
-  for (LightPass::Group& g : L.groups) {
+  for (int gi = 0; gi < n; ++gi) {
+    LightPass::Group& g = L.groups[size_t(gi)];
     if (!g.light) continue;
-    if (++C.query == 0) {  // the stamps came round: none may look seen
-      std::fill(C.seen.begin(), C.seen.end(), 0u);
-      C.query = 1;
+    // Each static trigger on the cells a box reaches, once.
+    auto visit = [&](const btVector3& lo, const btVector3& hi, auto&& f) {
+      if (++C.query == 0) {  // the stamps came round: none may look seen
+        std::fill(C.seen.begin(), C.seen.end(), 0u);
+        C.query = 1;
+      }
+      for (int k : C.big) f(k);
+      int ax, bx, az, bz;
+      C.range(float(lo.x()), float(hi.x()), float(lo.z()), float(hi.z()), ax, bx, az, bz);
+      for (int z = az; z <= bz; ++z)
+        for (int x = ax; x <= bx; ++x)
+          for (int i = C.start[size_t(z * C.nx + x)], e = C.start[size_t(z * C.nx + x + 1)]; i < e; ++i) {
+            const int k = C.items[size_t(i)];
+            if (C.seen[size_t(k)] == C.query) continue;
+            C.seen[size_t(k)] = C.query;
+            f(k);
+          }
+    };
+    // The triggers near a wider box around the body, kept while its bounds stay inside it:
+    // a car drives a few metres before it looks them up again.
+    LightPass::NearStatics& nb = L.near[size_t(gi)];
+    if (nb.filing != C.filing || !(g.lo.x() >= nb.lo.x() && g.lo.y() >= nb.lo.y() && g.lo.z() >= nb.lo.z() &&
+                                   g.hi.x() <= nb.hi.x() && g.hi.y() <= nb.hi.y() && g.hi.z() <= nb.hi.z())) {
+      const btVector3 wider(kNearMargin, kNearMargin, kNearMargin);
+      nb.lo = g.lo - wider;
+      nb.hi = g.hi + wider;
+      nb.filing = C.filing;
+      nb.count = 0;
+      visit(nb.lo, nb.hi, [&](int k) {
+        if (nb.count < 0 || !boundsMeet(nb.lo, nb.hi, L.statics[size_t(k)].lo, L.statics[size_t(k)].hi, kKeepDistance))
+          return;
+        if (nb.count == LightPass::NearStatics::kMax) nb.count = -1;  // too many: the cells each step
+        else nb.items[nb.count++] = k;
+      });
     }
     auto meet = [&](int k) {
       const LightPass::Probe& s = L.statics[size_t(k)];
@@ -535,17 +570,10 @@ void PhysicsWorld::Impl::lightOverlaps() {
       for (int p = g.first; p < g.end; ++p)
         staticFirst ? testProbes(s, L.probes[size_t(p)]) : testProbes(L.probes[size_t(p)], s);
     };
-    for (int k : C.big) meet(k);
-    int ax, bx, az, bz;
-    C.range(float(g.lo.x()), float(g.hi.x()), float(g.lo.z()), float(g.hi.z()), ax, bx, az, bz);
-    for (int z = az; z <= bz; ++z)
-      for (int x = ax; x <= bx; ++x)
-        for (int i = C.start[size_t(z * C.nx + x)], e = C.start[size_t(z * C.nx + x + 1)]; i < e; ++i) {
-          const int k = C.items[size_t(i)];
-          if (C.seen[size_t(k)] == C.query) continue;
-          C.seen[size_t(k)] = C.query;
-          meet(k);
-        }
+    if (nb.count >= 0)
+      for (int i = 0; i < nb.count; ++i) meet(nb.items[i]);
+    else
+      visit(g.lo, g.hi, meet);
   }
 }
 

@@ -60,9 +60,20 @@ struct LightPass {
     std::vector<int> fill;   // scratch of the filing
     std::vector<uint32_t> seen;  // per static: the query that last looked at it
     uint32_t query = 0;
+    uint32_t filing = 0;  // counts the filings: what was looked up before one is stale
     // The cells a box over lox..hix, loz..hiz reaches (those at the edge stand for beyond).
     void range(float lox, float hix, float loz, float hiz, int& ax, int& bx, int& az, int& bz) const;
   } cells;
+  // Per group (in the order of `orderOwners`): the static triggers whose bounds meet a
+  // box around it, kept while its bounds stay inside that box.
+  struct NearStatics {
+    static constexpr int kMax = 8;
+    btVector3 lo, hi;
+    uint32_t filing = 0;  // of the cells it was looked up on (0: never)
+    int count = 0;        // -1: more than kMax, the cells are looked up each step
+    int items[kMax];
+  };
+  std::vector<NearStatics> near;
 };
 
 }  // namespace eng::physics_detail
