@@ -86,6 +86,15 @@ bool boundsMeet(const btVector3& alo, const btVector3& ahi, const btVector3& blo
          alo.z() <= bhi.z() + m && blo.z() <= ahi.z() + m;
 }
 
+constexpr float kNever = std::numeric_limits<float>::infinity();
+
+// The widest gap between two bounds along an axis (<= 0: they overlap).
+float boundsGap(const btVector3& alo, const btVector3& ahi, const btVector3& blo, const btVector3& bhi) {
+  float g = -kNever;
+  for (int i = 0; i < 3; ++i) g = std::max(g, std::max(float(blo[i] - ahi[i]), float(alo[i] - bhi[i])));
+  return g;
+}
+
 // A probe's box and bounds. Boxes get their bounds from their frame directly (what
 // Bullet's own bounds of a box come to, without the calls).
 void makeProbe(LightPass::Probe& p, ColliderRec* r, int group, const btCollisionShape* shape, const btTransform& frame) {
@@ -469,14 +478,18 @@ void PhysicsWorld::Impl::lightOverlaps() {
     if (b->seq < a->seq) std::swap(a, b);
     lightTouching.push_back(Pair{a, b, a->seq, b->seq, sep, point, btVector3(0, 0, 0)});
   };
+  // The pair of two boxes when they touch. Returns how far apart they are as far as the
+  // test went: their separation, the widest gap of their bounds when those are apart, or
+  // infinity when the two never make a pair.
   auto testProbes = [&](const LightPass::Probe& x, const LightPass::Probe& y) {
-    if (!(x.trigger || y.trigger)) return;  // solid against solid is Bullet's
-    if (!(x.mask & y.group) || !(y.mask & x.group)) return;
-    if (!boundsMeet(x.lo, x.hi, y.lo, y.hi, kKeepDistance)) return;
+    if (!(x.trigger || y.trigger)) return kNever;  // solid against solid is Bullet's
+    if (!(x.mask & y.group) || !(y.mask & x.group)) return kNever;
+    if (!boundsMeet(x.lo, x.hi, y.lo, y.hi, kKeepDistance)) return boundsGap(x.lo, x.hi, y.lo, y.hi);
     float sep = x.upright && y.upright ? uprightSeparation(x.frame, x.half, y.frame, y.half)
                                        : boxSeparation(x.frame, x.half, y.frame, y.half);
-    if (sep > kKeepDistance) return;
+    if (sep > kKeepDistance) return sep;
     touch(x.r, y.r, sep, (x.frame.getOrigin() + y.frame.getOrigin()) * 0.5f);
+    return sep;
   };
   // The sweep reads a compact copy in that order; most neighbours on x are apart on z.
   L.sweep.resize(size_t(n));
@@ -541,20 +554,25 @@ void PhysicsWorld::Impl::lightOverlaps() {
       visit(nb.lo, nb.hi, [&](int k) {
         if (nb.count < 0 || !boundsMeet(nb.lo, nb.hi, L.statics[size_t(k)].lo, L.statics[size_t(k)].hi, kKeepDistance))
           return;
-        if (nb.count == LightPass::NearStatics::kMax) nb.count = -1;  // too many: the cells each step
-        else nb.items[nb.count++] = k;
+        if (nb.count == LightPass::NearStatics::kMax) {
+          nb.count = -1;  // too many: the cells each step
+          return;
+        }
+        nb.known[nb.count].layout = 0;  // nothing known of it yet
+        nb.items[nb.count++] = k;
       });
     }
-    auto meet = [&](int k) {
+    auto meet = [&](int k, int slot) {  // slot: its place in the body's near list, if there
       const LightPass::Probe& s = L.statics[size_t(k)];
       if (!(g.masks & s.group) || !(s.mask & g.groups)) return;
       if (!boundsMeet(g.lo, g.hi, s.lo, s.hi, kKeepDistance)) return;
       const Reach reach = g.laidOut ? reachOfBounds(s, g.lo, g.hi) : Reach::Partly;
       if (reach == Reach::Apart) return;
+      // Only the pairs matter for a trigger: the point and depth of a pair found without its
+      // boxes stand for any of them.
+      const btVector3 point = ((g.lo + g.hi) * 0.5f + s.frame.getOrigin()) * 0.5f;
       if (reach == Reach::Around) {
-        // Every box is inside: a pair with each collider the trigger's groups meet. Only the
-        // pairs matter for a trigger; the point and depth stand for any of the boxes'.
-        const btVector3 point = ((g.lo + g.hi) * 0.5f + s.frame.getOrigin()) * 0.5f;
+        // Every box is inside: a pair with each collider the trigger's groups meet.
         const BodyRec* b = g.body;
         const int solid = b->rb->isKinematic() ? kKinematic : kDynamic;
         const int ns = std::min(b->compound->getNumChildShapes(), int(b->children.size()));
@@ -564,16 +582,50 @@ void PhysicsWorld::Impl::lightOverlaps() {
           if (r->obj && (s.mask & r->group) && (maskOf(r->group) & s.group)) touch(r, s.r, -kSure, point);
         return;
       }
+      // What the exact tests found when they last ran, while the car has only slid since
+      // (its turn the same to the bit): each of its boxes has come at most that far nearer
+      // to the trigger or further from it, and every gap the tests measure with it.
+      LightPass::NearStatics::Known* known = slot >= 0 && g.laidOut ? &nb.known[slot] : nullptr;
+      const btTransform& w = g.body->body->getWorldTransform();
+      if (known && known->layout == g.body->layout && known->basis == w.getBasis()) {
+        const float slid = float((w.getOrigin() - known->origin).length());
+        bool settled = true;
+        for (int i = 0; settled && i < known->n; ++i)
+          settled = known->sep[i] - slid > kKeepDistance + kSure || known->sep[i] + slid <= -kSure;
+        if (settled) {
+          const BodyRec* b = g.body;
+          const int ns = std::min(b->compound->getNumChildShapes(), int(b->children.size()));
+          int i = 0;
+          auto one = [&](ColliderRec* r) {
+            if (known->sep[i] + slid <= -kSure) touch(r, s.r, known->sep[i], point);
+            ++i;
+          };
+          for (int k = 0; k < ns; ++k) one(b->children[size_t(k)]);
+          for (ColliderRec* r : b->triggers)
+            if (r->obj) one(r);
+          return;
+        }
+      }
       ensureProbes(g);
       // In the order the sweep along x would have put the two.
       const bool staticFirst = s.lo.x() <= g.lo.x();
-      for (int p = g.first; p < g.end; ++p)
-        staticFirst ? testProbes(s, L.probes[size_t(p)]) : testProbes(L.probes[size_t(p)], s);
+      const int n = g.end - g.first;
+      if (known) {
+        known->n = n <= LightPass::NearStatics::kColliders ? n : 0;
+        known->layout = known->n ? g.body->layout : 0;
+        known->origin = w.getOrigin();
+        known->basis = w.getBasis();
+      }
+      for (int i = 0; i < n; ++i) {
+        const LightPass::Probe& p = L.probes[size_t(g.first + i)];
+        const float sep = staticFirst ? testProbes(s, p) : testProbes(p, s);
+        if (known && i < known->n) known->sep[i] = sep;
+      }
     };
     if (nb.count >= 0)
-      for (int i = 0; i < nb.count; ++i) meet(nb.items[i]);
+      for (int i = 0; i < nb.count; ++i) meet(nb.items[i], i);
     else
-      visit(g.lo, g.hi, meet);
+      visit(g.lo, g.hi, [&](int k) { meet(k, -1); });
   }
 }
 

@@ -68,10 +68,20 @@ struct LightPass {
   // box around it, kept while its bounds stay inside that box.
   struct NearStatics {
     static constexpr int kMax = 8;
-    btVector3 lo, hi;
+    static constexpr int kColliders = 6;
+    btVector3 lo{0, 0, 0}, hi{0, 0, 0};
     uint32_t filing = 0;  // of the cells it was looked up on (0: never)
     int count = 0;        // -1: more than kMax, the cells are looked up each step
-    int items[kMax];
+    int items[kMax] = {};
+    // Per item: what the exact tests of the body's boxes against it last found, and where
+    // the body was (layout 0: nothing known).
+    struct Known {
+      uint64_t layout = 0;
+      btVector3 origin{0, 0, 0};
+      btMatrix3x3 basis = btMatrix3x3::getIdentity();
+      int n = 0;
+      float sep[kColliders] = {};
+    } known[kMax];
   };
   std::vector<NearStatics> near;
 };
