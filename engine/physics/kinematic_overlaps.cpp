@@ -20,6 +20,7 @@ namespace {
 constexpr float kKeepDistance = 0.02f;  // a pair lasts while this close (Bullet's breaking distance)
 constexpr float kJoinMargin = 2.0f;     // a light body joins Bullet this close to a dynamic body
 constexpr float kLeaveMargin = 4.0f;    // and leaves beyond this
+constexpr float kNearMargin = 4.0f;     // a car's static triggers are looked up this far around it
 
 // Two boxes standing upright (vehicles, volumes turned only about the vertical): the
 // vertical gap and the four separating axes on the ground plane.
@@ -83,6 +84,15 @@ float boxSeparation(const btTransform& ta, const btVector3& ha, const btTransfor
 bool boundsMeet(const btVector3& alo, const btVector3& ahi, const btVector3& blo, const btVector3& bhi, float m) {
   return alo.x() <= bhi.x() + m && blo.x() <= ahi.x() + m && alo.y() <= bhi.y() + m && blo.y() <= ahi.y() + m &&
          alo.z() <= bhi.z() + m && blo.z() <= ahi.z() + m;
+}
+
+constexpr float kNever = std::numeric_limits<float>::infinity();
+
+// The widest gap between two bounds along an axis (<= 0: they overlap).
+float boundsGap(const btVector3& alo, const btVector3& ahi, const btVector3& blo, const btVector3& bhi) {
+  float g = -kNever;
+  for (int i = 0; i < 3; ++i) g = std::max(g, std::max(float(blo[i] - ahi[i]), float(alo[i] - bhi[i])));
+  return g;
 }
 
 // A probe's box and bounds. Boxes get their bounds from their frame directly (what
@@ -163,7 +173,104 @@ void keepLayout(BodyRec* b, uint64_t layout) {
   b->layout = layout;
 }
 
+// Files the static triggers on cells over the ground plane (each on those its bounds reach,
+// with the keep distance), or on the `big` list when it would take too many cells.
+void fileStatics(LightPass& L) {
+  LightPass::StaticCells& C = L.cells;
+  C.items.clear();
+  C.big.clear();
+  C.start.clear();
+  C.nx = C.nz = 0;
+  C.seen.assign(L.statics.size(), C.query);
+  ++C.filing;
+  if (L.statics.empty()) return;
+  btVector3 lo = L.statics[0].lo, hi = L.statics[0].hi;
+  for (const LightPass::Probe& s : L.statics) {
+    lo.setMin(s.lo);
+    hi.setMax(s.hi);
+  }
+  C.cell = std::max(8.0f, float(std::max(hi.x() - lo.x(), hi.z() - lo.z())) / 32);
+  C.inverse = 1 / C.cell;
+  C.x0 = float(lo.x());
+  C.z0 = float(lo.z());
+  C.nx = int(float(hi.x() - lo.x()) / C.cell) + 1;
+  C.nz = int(float(hi.z() - lo.z()) / C.cell) + 1;
+  C.start.assign(size_t(C.nx * C.nz + 1), 0);
+  auto filed = [&](const LightPass::Probe& s, int& ax, int& bx, int& az, int& bz) {
+    C.range(float(s.lo.x()) - kKeepDistance, float(s.hi.x()) + kKeepDistance, float(s.lo.z()) - kKeepDistance,
+            float(s.hi.z()) + kKeepDistance, ax, bx, az, bz);
+    return (bx - ax + 1) * (bz - az + 1) <= 16;
+  };
+  int ax, bx, az, bz;
+  for (const LightPass::Probe& s : L.statics)
+    if (filed(s, ax, bx, az, bz))
+      for (int z = az; z <= bz; ++z)
+        for (int x = ax; x <= bx; ++x) ++C.start[size_t(z * C.nx + x + 1)];
+  for (size_t i = 1; i < C.start.size(); ++i) C.start[i] += C.start[i - 1];
+  C.items.resize(size_t(C.start.back()));
+  C.fill.assign(C.start.begin(), C.start.end() - 1);
+  for (int k = 0; k < int(L.statics.size()); ++k) {
+    if (!filed(L.statics[size_t(k)], ax, bx, az, bz)) {
+      C.big.push_back(k);
+      continue;
+    }
+    for (int z = az; z <= bz; ++z)
+      for (int x = ax; x <= bx; ++x) C.items[size_t(C.fill[size_t(z * C.nx + x)]++)] = k;
+  }
+}
+
+// What a static trigger's box makes of a car whose boxes all lie within the bounds lo..hi:
+// apart from every one of them, around every one, or neither (then the boxes decide). Both
+// answers hold with a margin over what the exact tests below can make of the same boxes:
+// apart along one of the trigger's own sides (an axis both tests try), around on all three
+// and, for the upright test, on the vertical it measures.
+enum class Reach { Apart, Around, Partly };
+constexpr float kSure = 0.05f;  // beyond the rounding of the exact tests
+
+// For boxes within a shape whose centre lies d[j] from the trigger's along its side j,
+// that reaches e[j] either way along it and ylo..yhi on the vertical.
+Reach reachOf(const LightPass::Probe& s, const float (&d)[3], const float (&e)[3], float ylo, float yhi) {
+  // The upright test leaves the tilt of a side out of its radii: keep that much more inside.
+  const float inside = kSure + 0.01f * float(s.half[1]);
+  bool around = true;
+  for (int j = 0; j < 3; ++j) {
+    const float dj = std::fabs(d[j]), hj = float(s.half[j]);
+    if ((j != 1 || !s.upright) && dj - e[j] - hj > kKeepDistance + kSure) return Reach::Apart;
+    around = around && dj + e[j] <= hj - inside;
+  }
+  if (around && s.upright) {
+    const float y = float(s.frame.getOrigin().y()), hy = float(s.half[1]) - kSure;
+    around = ylo >= y - hy && yhi <= y + hy;
+  }
+  return around ? Reach::Around : Reach::Partly;
+}
+
+// For boxes within the bounds lo..hi.
+Reach reachOfBounds(const LightPass::Probe& s, const btVector3& lo, const btVector3& hi) {
+  const btVector3 c = (lo + hi) * 0.5f - s.frame.getOrigin(), h = (hi - lo) * 0.5f;
+  const btMatrix3x3& B = s.frame.getBasis();
+  float d[3], e[3];
+  for (int j = 0; j < 3; ++j) {
+    const btVector3 u = B.getColumn(j);
+    d[j] = float(c.dot(u));
+    e[j] = float(h.dot(u.absolute()));
+  }
+  return reachOf(s, d, e, float(lo.y()), float(hi.y()));
+}
+
 }  // namespace
+
+void LightPass::StaticCells::range(float lox, float hix, float loz, float hiz, int& ax, int& bx, int& az,
+                                   int& bz) const {
+  auto at = [this](float v, float v0, int n) {
+    float c = (v - v0) * inverse;
+    return !(c >= 0) ? 0 : c >= float(n - 1) ? n - 1 : int(c);  // NaN too goes to the edge
+  };
+  ax = at(lox, x0, nx);
+  bx = at(hix, x0, nx);
+  az = at(loz, z0, nz);
+  bz = at(hiz, z0, nz);
+}
 
 void PhysicsWorld::Impl::lightOverlaps() {
   lightTouching.clear();
@@ -198,10 +305,11 @@ void PhysicsWorld::Impl::lightOverlaps() {
     for (ColliderRec* r : standalone)
       if (r->trigger && r->obj && !r->owner)
         makeProbe(L.statics.emplace_back(), r, r->group, r->obj->getCollisionShape(), r->obj->getWorldTransform());
+    fileStatics(L);
   }
 
-  // Groups: each static trigger, then each body. The probes' room is kept from step to step
-  // and written in place; a group's bounds and flags gather as its probes are made.
+  // Groups: each body. The probes' room is kept from step to step and written in place; a
+  // group's bounds and flags gather as its probes are made.
   L.groups.clear();
   size_t np = 0;
   auto nextProbe = [&]() -> LightPass::Probe& {
@@ -259,21 +367,6 @@ void PhysicsWorld::Impl::lightOverlaps() {
     g.first = built.first;
     g.end = built.end;
   };
-  for (const LightPass::Probe& st : L.statics) {
-    LightPass::Group g;
-    g.lo = st.lo;
-    g.hi = st.hi;
-    g.first = int(np);
-    g.end = g.first + 1;
-    g.groups = st.group;
-    g.masks = st.mask;
-    g.light = false;
-    g.triggers = true;
-    g.owner = st.r;
-    g.body = nullptr;
-    nextProbe() = st;
-    L.groups.push_back(g);
-  }
   for (auto& bp : bodies) {
     BodyRec* b = bp.get();
     if (!b->inWorld) continue;
@@ -281,6 +374,7 @@ void PhysicsWorld::Impl::lightOverlaps() {
     g.light = b->light;
     g.owner = b;
     g.body = b;
+    g.laidOut = false;
     btVector3 lo, hi;  // of the solid parts
     const uint64_t layout = b->light ? layoutOf(b, rides) : 0;
     if (layout) {
@@ -292,6 +386,7 @@ void PhysicsWorld::Impl::lightOverlaps() {
       lo = g.lo;
       hi = g.hi;
       g.first = g.end = -1;
+      g.laidOut = true;
       g.groups = b->layoutGroups;
       g.masks = b->layoutMasks;
       g.triggers = b->layoutTriggers;
@@ -364,6 +459,7 @@ void PhysicsWorld::Impl::lightOverlaps() {
   if (!same) {
     L.orderOwners.resize(size_t(n));
     L.order.resize(size_t(n));
+    L.near.assign(size_t(n), LightPass::NearStatics{});
     for (int i = 0; i < n; ++i) {
       L.orderOwners[size_t(i)] = L.groups[size_t(i)].owner;
       L.order[size_t(i)] = i;
@@ -378,18 +474,22 @@ void PhysicsWorld::Impl::lightOverlaps() {
     L.order[size_t(j)] = g;
   }
 
+  auto touch = [&](ColliderRec* a, ColliderRec* b, float sep, const btVector3& point) {
+    if (b->seq < a->seq) std::swap(a, b);
+    lightTouching.push_back(Pair{a, b, a->seq, b->seq, sep, point, btVector3(0, 0, 0)});
+  };
+  // The pair of two boxes when they touch. Returns how far apart they are as far as the
+  // test went: their separation, the widest gap of their bounds when those are apart, or
+  // infinity when the two never make a pair.
   auto testProbes = [&](const LightPass::Probe& x, const LightPass::Probe& y) {
-    if (!(x.trigger || y.trigger)) return;  // solid against solid is Bullet's
-    if (!(x.mask & y.group) || !(y.mask & x.group)) return;
-    if (!boundsMeet(x.lo, x.hi, y.lo, y.hi, kKeepDistance)) return;
+    if (!(x.trigger || y.trigger)) return kNever;  // solid against solid is Bullet's
+    if (!(x.mask & y.group) || !(y.mask & x.group)) return kNever;
+    if (!boundsMeet(x.lo, x.hi, y.lo, y.hi, kKeepDistance)) return boundsGap(x.lo, x.hi, y.lo, y.hi);
     float sep = x.upright && y.upright ? uprightSeparation(x.frame, x.half, y.frame, y.half)
                                        : boxSeparation(x.frame, x.half, y.frame, y.half);
-    if (sep > kKeepDistance) return;
-    ColliderRec* a = x.r;
-    ColliderRec* b = y.r;
-    if (b->seq < a->seq) std::swap(a, b);
-    lightTouching.push_back(Pair{a, b, a->seq, b->seq, sep, (x.frame.getOrigin() + y.frame.getOrigin()) * 0.5f,
-                                 btVector3(0, 0, 0)});
+    if (sep > kKeepDistance) return sep;
+    touch(x.r, y.r, sep, (x.frame.getOrigin() + y.frame.getOrigin()) * 0.5f);
+    return sep;
   };
   // The sweep reads a compact copy in that order; most neighbours on x are apart on z.
   L.sweep.resize(size_t(n));
@@ -413,6 +513,119 @@ void PhysicsWorld::Impl::lightOverlaps() {
       for (int p = g.first; p < g.end; ++p)
         for (int q = h.first; q < h.end; ++q) testProbes(L.probes[size_t(p)], L.probes[size_t(q)]);
     }
+  }
+
+  // The static triggers near each light body. A car's bounds hold all its boxes, so a
+  // trigger clear of them or around them settles the pairs without making the boxes: most
+  // static triggers are large volumes a car is far inside or outside of.
+  LightPass::StaticCells& C = L.cells;
+  if (L.statics.empty()) return;
+  for (int gi = 0; gi < n; ++gi) {
+    LightPass::Group& g = L.groups[size_t(gi)];
+    if (!g.light) continue;
+    // Each static trigger on the cells a box reaches, once.
+    auto visit = [&](const btVector3& lo, const btVector3& hi, auto&& f) {
+      if (++C.query == 0) {  // the stamps came round: none may look seen
+        std::fill(C.seen.begin(), C.seen.end(), 0u);
+        C.query = 1;
+      }
+      for (int k : C.big) f(k);
+      int ax, bx, az, bz;
+      C.range(float(lo.x()), float(hi.x()), float(lo.z()), float(hi.z()), ax, bx, az, bz);
+      for (int z = az; z <= bz; ++z)
+        for (int x = ax; x <= bx; ++x)
+          for (int i = C.start[size_t(z * C.nx + x)], e = C.start[size_t(z * C.nx + x + 1)]; i < e; ++i) {
+            const int k = C.items[size_t(i)];
+            if (C.seen[size_t(k)] == C.query) continue;
+            C.seen[size_t(k)] = C.query;
+            f(k);
+          }
+    };
+    // The triggers near a wider box around the body, kept while its bounds stay inside it:
+    // a car drives a few metres before it looks them up again.
+    LightPass::NearStatics& nb = L.near[size_t(gi)];
+    if (nb.filing != C.filing || !(g.lo.x() >= nb.lo.x() && g.lo.y() >= nb.lo.y() && g.lo.z() >= nb.lo.z() &&
+                                   g.hi.x() <= nb.hi.x() && g.hi.y() <= nb.hi.y() && g.hi.z() <= nb.hi.z())) {
+      const btVector3 wider(kNearMargin, kNearMargin, kNearMargin);
+      nb.lo = g.lo - wider;
+      nb.hi = g.hi + wider;
+      nb.filing = C.filing;
+      nb.count = 0;
+      visit(nb.lo, nb.hi, [&](int k) {
+        if (nb.count < 0 || !boundsMeet(nb.lo, nb.hi, L.statics[size_t(k)].lo, L.statics[size_t(k)].hi, kKeepDistance))
+          return;
+        if (nb.count == LightPass::NearStatics::kMax) {
+          nb.count = -1;  // too many: the cells each step
+          return;
+        }
+        nb.known[nb.count].layout = 0;  // nothing known of it yet
+        nb.items[nb.count++] = k;
+      });
+    }
+    auto meet = [&](int k, int slot) {  // slot: its place in the body's near list, if there
+      const LightPass::Probe& s = L.statics[size_t(k)];
+      if (!(g.masks & s.group) || !(s.mask & g.groups)) return;
+      if (!boundsMeet(g.lo, g.hi, s.lo, s.hi, kKeepDistance)) return;
+      const Reach reach = g.laidOut ? reachOfBounds(s, g.lo, g.hi) : Reach::Partly;
+      if (reach == Reach::Apart) return;
+      // Only the pairs matter for a trigger: the point and depth of a pair found without its
+      // boxes stand for any of them.
+      const btVector3 point = ((g.lo + g.hi) * 0.5f + s.frame.getOrigin()) * 0.5f;
+      if (reach == Reach::Around) {
+        // Every box is inside: a pair with each collider the trigger's groups meet.
+        const BodyRec* b = g.body;
+        const int solid = b->rb->isKinematic() ? kKinematic : kDynamic;
+        const int ns = std::min(b->compound->getNumChildShapes(), int(b->children.size()));
+        if ((s.mask & solid) && (maskOf(solid) & s.group))
+          for (int i = 0; i < ns; ++i) touch(b->children[size_t(i)], s.r, -kSure, point);
+        for (ColliderRec* r : b->triggers)
+          if (r->obj && (s.mask & r->group) && (maskOf(r->group) & s.group)) touch(r, s.r, -kSure, point);
+        return;
+      }
+      // What the exact tests found when they last ran, while the car has only slid since
+      // (its turn the same to the bit): each of its boxes has come at most that far nearer
+      // to the trigger or further from it, and every gap the tests measure with it.
+      LightPass::NearStatics::Known* known = slot >= 0 && g.laidOut ? &nb.known[slot] : nullptr;
+      const btTransform& w = g.body->body->getWorldTransform();
+      if (known && known->layout == g.body->layout && known->basis == w.getBasis()) {
+        const float slid = float((w.getOrigin() - known->origin).length());
+        bool settled = true;
+        for (int i = 0; settled && i < known->n; ++i)
+          settled = known->sep[i] - slid > kKeepDistance + kSure || known->sep[i] + slid <= -kSure;
+        if (settled) {
+          const BodyRec* b = g.body;
+          const int ns = std::min(b->compound->getNumChildShapes(), int(b->children.size()));
+          int i = 0;
+          auto one = [&](ColliderRec* r) {
+            if (known->sep[i] + slid <= -kSure) touch(r, s.r, known->sep[i], point);
+            ++i;
+          };
+          for (int k = 0; k < ns; ++k) one(b->children[size_t(k)]);
+          for (ColliderRec* r : b->triggers)
+            if (r->obj) one(r);
+          return;
+        }
+      }
+      ensureProbes(g);
+      // In the order the sweep along x would have put the two.
+      const bool staticFirst = s.lo.x() <= g.lo.x();
+      const int n = g.end - g.first;
+      if (known) {
+        known->n = n <= LightPass::NearStatics::kColliders ? n : 0;
+        known->layout = known->n ? g.body->layout : 0;
+        known->origin = w.getOrigin();
+        known->basis = w.getBasis();
+      }
+      for (int i = 0; i < n; ++i) {
+        const LightPass::Probe& p = L.probes[size_t(g.first + i)];
+        const float sep = staticFirst ? testProbes(s, p) : testProbes(p, s);
+        if (known && i < known->n) known->sep[i] = sep;
+      }
+    };
+    if (nb.count >= 0)
+      for (int i = 0; i < nb.count; ++i) meet(nb.items[i], i);
+    else
+      visit(g.lo, g.hi, [&](int k) { meet(k, -1); });
   }
 }
 

@@ -126,3 +126,42 @@ TEST(KinematicOverlaps, ATriggerIsMetWhereItsCarTookIt) {
   EXPECT_EQ(log.events, (std::vector<std::string>{"enter GateA", "leave GateA", "enter GateB"}));
   EXPECT_TRUE(f.physics->touching(zone, *f.world.findByName("GateB")->get<eng::BoxCollider>()));
 }
+
+// Large turned volumes far apart, as a level's mission and junction volumes: a car and its
+// sensor are met once on the way into each and once on the way out, stay met while deep
+// inside, and are not met within a volume's bounds but beside its turned box.
+TEST(KinematicOverlaps, LargeVolumesMeetCarsThatCrossThem) {
+  PhysicsFixture f;
+  auto& near = f.box("Near", {0, 2, 0}, {40, 6, 40}, false, true);
+  near.transform().setRotation(eng::Quat::fromEulerDegrees({0, 30, 0}));
+  auto& nearLog = near.add<ContactLog>();
+  auto& far = f.box("Far", {600, 2, 0}, {10, 6, 10}, false, true);
+  auto& farLog = far.add<ContactLog>();
+  auto& car = kinematicCar(f, "Car", {-60, 1, 0});
+  f.childTrigger(car, "Sensor", {0, 0, 4}, {1, 1, 2});
+  auto drive = [&](float from, float to, int steps) {
+    for (int i = 1; i <= steps; ++i) {
+      car.transform().setPosition({from + (to - from) * float(i) / float(steps), 1, 0});
+      f.world.step(1 / 60.0f);
+    }
+  };
+  f.run(0.1f);
+  drive(-60, 0, 120);
+  EXPECT_EQ(nearLog.events.size(), 2u);
+  EXPECT_EQ(nearLog.count("enter Car"), 1);
+  EXPECT_EQ(nearLog.count("enter Sensor"), 1);
+  f.run(0.5f);  // parked in the middle
+  EXPECT_EQ(nearLog.events.size(), 2u);
+  EXPECT_TRUE(f.physics->touching(*near.get<eng::BoxCollider>(), *car.get<eng::BoxCollider>()));
+  drive(0, 60, 120);
+  EXPECT_EQ(nearLog.count("leave Car"), 1);
+  EXPECT_EQ(nearLog.count("leave Sensor"), 1);
+  drive(60, 600, 600);
+  EXPECT_EQ(farLog.count("enter Car"), 1);
+  EXPECT_EQ(farLog.count("enter Sensor"), 1);
+  nearLog.events.clear();
+  car.transform().setPosition({24, 1, 24});  // inside Near's bounds, well off its turned box
+  f.run(0.2f);
+  EXPECT_TRUE(nearLog.events.empty());
+  EXPECT_EQ(farLog.count("leave Car"), 1);
+}
