@@ -59,6 +59,8 @@ struct ColliderRec {
   // overlap pass (kinematic_overlaps.cpp).
   bool light = false;
   bool roaming = false;  // a static collider or trigger moved by code since it was placed (awake, off the grid)
+  bool queued = false;   // in this step's moved records
+  uint64_t order = 0;    // standalone records: rises with their place in that list
   int group = 0;  // broadphase group as placed (triggers)
   std::unique_ptr<ShapeHolder> shape;
   std::unique_ptr<btCollisionObject> obj;  // own object: static colliders and triggers
@@ -82,6 +84,8 @@ struct BodyRec {
   // dynamic is near, its trigger pairs found by the engine's own overlap pass.
   bool light = false;
   bool dirty = true;
+  bool moved = true;          // its transform may have changed since it was last pushed to Bullet
+  bool partsMoved = false;    // a part's may have, against the body's
   uint64_t version = ~0ull;
   float mass = 1;
   // Velocities before the last step: a hit is judged by how fast the bodies closed, which
