@@ -51,7 +51,7 @@ class Transform {
  private:
   friend class Object;
   friend class World;
-  inline void touch();  // also lists the object with the World's moved objects
+  inline void touch();  // also lists a watched object with the World's moved objects
   Object* object_ = nullptr;
   Vec3 pos_{};
   Quat rot_{};
@@ -113,11 +113,14 @@ class Object {
   bool keptAcrossLoads() const { return keepAcrossLoads_; }
   int sceneHandle() const { return scene_; }
 
-  // Records a consumer of the World's moved objects (physics) keeps on this object: a
-  // moved object with none at or below it needs no walk of its subtree.
+  // Records the taker of the World's moved objects (physics) keeps on this object. Only
+  // an object with some at or below it is listed when it moves. The taker may hang them
+  // on the object (moveWatch), so that a move finds them without a search.
   void watchMoves(int delta);
   int movesWatchedHere() const { return watchedHere_; }
   int movesWatchedBelow() const { return watchedBelow_; }  // this object and its subtree
+  void* moveWatch() const { return moveWatch_; }
+  void setMoveWatch(void* w) { moveWatch_ = w; }
 
  private:
   friend class World;
@@ -143,6 +146,7 @@ class Object {
   bool building_ = false;  // created inside a scene build or copy: hooks wait for its end
   bool moveListed_ = false;  // in the World's moved objects
   int watchedHere_ = 0, watchedBelow_ = 0;
+  void* moveWatch_ = nullptr;
   int scene_ = 0;
   uint64_t seq_ = 0;
   uint32_t handleIndex_ = 0, handleGen_ = 0;
@@ -156,7 +160,7 @@ class Object {
 
 inline void Transform::touch() {
   ++localVersion_;
-  if (!object_->moveListed_) object_->listMoved();
+  if (object_->watchedBelow_ > 0 && !object_->moveListed_) object_->listMoved();
 }
 
 template <class T>

@@ -68,8 +68,9 @@ class World {
 
   // ---- moves ----
   // The objects whose own transform was set or re-parented since the last take, each
-  // once (`into` is cleared first). A move of an object moves its subtree too: the taker
-  // walks those. Made for one taker (physics), which thereby sees only what moved.
+  // once (`into` is cleared first), of those with watched records at or below them
+  // (Object::watchMoves). A move of an object moves its subtree too: the taker walks
+  // those. Made for one taker (physics), which thereby sees only what moved.
   void takeMovedObjects(std::vector<Object*>& into);
 
   // ---- finding ----

@@ -47,7 +47,13 @@ struct BodyRec;
 
 enum class RecKind { Collider = 1, Body = 2 };
 
-struct ColliderRec {
+// The records on one object, listed from the object (Object::moveWatch).
+struct Watched {
+  Watched* nextOnObject = nullptr;
+  bool isBody = false;
+};
+
+struct ColliderRec : Watched {
   Collider* c = nullptr;
   uint64_t seq = 0;
   BodyRec* owner = nullptr;  // the body it moves with (compound part or attached trigger)
@@ -70,7 +76,8 @@ struct ColliderRec {
   btTransform rel = btTransform::getIdentity();  // light triggers: frame in the body's frame
 };
 
-struct BodyRec {
+struct BodyRec : Watched {
+  BodyRec() { isBody = true; }
   RigidBody* rb = nullptr;
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> compound;

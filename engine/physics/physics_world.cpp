@@ -54,6 +54,24 @@ class SteppedWorld : public btDiscreteDynamicsWorld {
   PhysicsWorld::Impl& m_;
 };
 
+void watch(Object& o, Watched* w) {
+  w->nextOnObject = static_cast<Watched*>(o.moveWatch());
+  o.setMoveWatch(w);
+  o.watchMoves(1);
+}
+
+void unwatch(Object& o, Watched* w) {
+  auto* head = static_cast<Watched*>(o.moveWatch());
+  if (head == w) {
+    o.setMoveWatch(w->nextOnObject);
+  } else {
+    for (Watched* p = head; p; p = p->nextOnObject)
+      if (p->nextOnObject == w) { p->nextOnObject = w->nextOnObject; break; }
+  }
+  w->nextOnObject = nullptr;
+  o.watchMoves(-1);
+}
+
 // Traffic: kinematic, moved by code, no vehicle on it.
 bool lightBody(const PhysicsWorld::Impl::BodyRec* b) { return b->rb->isKinematic() && !b->action; }
 
@@ -100,7 +118,7 @@ void PhysicsWorld::Impl::addCollider(Collider& c) {
   rec->seq = c.sequence();
   c.backendHandle = rec.get();
   scene = &c.world();
-  c.object().watchMoves(1);
+  watch(c.object(), rec.get());
   pending.push_back(rec.get());
   colliders.push_back(std::move(rec));
 }
@@ -141,7 +159,7 @@ void PhysicsWorld::Impl::removeCollider(Collider& c) {
   eraseValue(pending, r);
   r->dead = true;
   c.backendHandle = nullptr;
-  c.object().watchMoves(-1);
+  unwatch(c.object(), r);
   auto it = std::find_if(colliders.begin(), colliders.end(), [r](auto& p) { return p.get() == r; });
   graveyard.push_back(std::move(*it));
   colliders.erase(it);
@@ -209,7 +227,7 @@ void PhysicsWorld::Impl::addBody(RigidBody& rb) {
   b->body->setInterpolationWorldTransform(b->body->getWorldTransform());
   rb.backendHandle = b->body.get();
   scene = &rb.world();
-  rb.object().watchMoves(1);
+  watch(rb.object(), b.get());
   BodyRec* raw = b.get();
   bodies.push_back(std::move(b));
   applyMass(raw);
@@ -228,7 +246,7 @@ void PhysicsWorld::Impl::removeBody(RigidBody& rb) {
   if (b->action) world->removeAction(b->action.get());
   removeBodyFromWorld(b);
   rb.backendHandle = nullptr;
-  rb.object().watchMoves(-1);
+  unwatch(rb.object(), b);
   auto it = std::find_if(bodies.begin(), bodies.end(), [b](auto& p) { return p.get() == b; });
   deadBodies.push_back(std::move(*it));
   bodies.erase(it);
@@ -353,34 +371,30 @@ void PhysicsWorld::Impl::takeMoves() {
   movedRecs.clear();
   if (!scene) return;
   scene->takeMovedObjects(movedObjects);
-  for (Object* top : movedObjects) {
-    if (top->movesWatchedBelow() == 0) continue;
-    walk.clear();
-    walk.push_back(top);
-    while (!walk.empty()) {
-      Object* o = walk.back();
-      walk.pop_back();
-      if (o->movesWatchedHere() > 0) noteMoved(*o);
-      for (Object* ch : o->children())
-        if (ch->movesWatchedBelow() > 0) walk.push_back(ch);
-    }
-  }
+  for (const Object* top : movedObjects) noteMovedBelow(*top);
   // Bullet's broadphase is updated in the order the full pass over `standalone` took.
   std::sort(movedRecs.begin(), movedRecs.end(), [](const ColliderRec* a, const ColliderRec* b) { return a->order < b->order; });
 }
 
+void PhysicsWorld::Impl::noteMovedBelow(const Object& o) {
+  if (o.movesWatchedHere() > 0) noteMoved(o);
+  if (o.movesWatchedBelow() == o.movesWatchedHere()) return;  // none in its children
+  for (const Object* ch : o.children())
+    if (ch->movesWatchedBelow() > 0) noteMovedBelow(*ch);
+}
+
 void PhysicsWorld::Impl::noteMoved(const Object& o) {
-  for (const auto& comp : o.components()) {
-    if (auto* c = asKind<Collider>(comp.get())) {
-      ColliderRec* r = recOf(*c);
-      if (!r) continue;
-      if (r->part) r->owner->partsMoved = true;
-      else if (r->obj && !r->queued) {
-        r->queued = true;
-        movedRecs.push_back(r);
-      }
-    } else if (auto* rb = asKind<RigidBody>(comp.get())) {
-      if (BodyRec* b = recOf(*rb)) b->moved = true;
+  for (auto* w = static_cast<Watched*>(o.moveWatch()); w; w = w->nextOnObject) {
+    if (w->isBody) {
+      static_cast<BodyRec*>(w)->moved = true;
+      continue;
+    }
+    auto* r = static_cast<ColliderRec*>(w);
+    if (r->part) {
+      r->owner->partsMoved = true;
+    } else if (r->obj && !r->queued) {
+      r->queued = true;
+      movedRecs.push_back(r);
     }
   }
 }

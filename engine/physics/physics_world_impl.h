@@ -37,7 +37,8 @@ struct PhysicsWorld::Impl {
   // ---- one step ----
   void step();
   void takeMoves();
-  void noteMoved(const Object& o);
+  void noteMovedBelow(const Object& o);  // the records of o and its subtree
+  void noteMoved(const Object& o);       // those on o
   void pushMovedObjects();
   void writeBack();
   void lightOverlaps();  // kinematic_overlaps.cpp: fills lightTouching
@@ -101,7 +102,7 @@ struct PhysicsWorld::Impl {
   // that still scenery costs nothing): the standalone records here, in `standalone` order;
   // bodies and parts by their flags.
   World* scene = nullptr;  // the World of the records
-  std::vector<Object*> movedObjects, walk;
+  std::vector<Object*> movedObjects;
   std::vector<ColliderRec*> movedRecs;
 
   // Static colliders and triggers that code moved since they were placed: awake from then on.

@@ -16,17 +16,21 @@ std::vector<std::string> namesOf(const std::vector<eng::Object*>& v) {
 
 }  // namespace
 
-TEST(MovedObjects, EachMovedObjectIsListedOnceUntilTaken) {
+TEST(MovedObjects, EachWatchedMovedObjectIsListedOnceUntilTaken) {
   eng::World w;
   eng::Object& root = w.create("Root");
   eng::Object& kid = w.create("Kid", &root);
   eng::Object& other = w.create("Other");
+  eng::Object& loose = w.create("Loose");
+  root.watchMoves(1);
+  kid.watchMoves(1);
   std::vector<eng::Object*> moved;
   w.takeMovedObjects(moved);
   EXPECT_TRUE(moved.empty()) << "a new object has not moved";
 
   root.transform().setPosition({1, 0, 0});
   root.transform().setEulerAngles({0, 30, 0});
+  loose.transform().setPosition({5, 0, 0});  // nothing watched at or below it
   kid.transform().setLocalScale({2, 2, 2});
   w.takeMovedObjects(moved);
   EXPECT_EQ(namesOf(moved), (std::vector<std::string>{"Root", "Kid"}));
@@ -37,7 +41,7 @@ TEST(MovedObjects, EachMovedObjectIsListedOnceUntilTaken) {
   w.takeMovedObjects(moved);
   EXPECT_EQ(namesOf(moved), std::vector<std::string>{"Kid"});
 
-  other.transform().setPosition({0, 1, 0});
+  other.transform().setPosition({0, 1, 0});  // watched below now: the kid came
   w.destroy(&other);  // the destroyed leave the list with their subtree
   root.transform().setPosition({2, 0, 0});
   w.step(1 / 60.0f);
