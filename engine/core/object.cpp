@@ -116,18 +116,40 @@ void Object::setParent(Object* p, bool keepWorld) {
     if (a == this) return;  // would make a cycle
   Vec3 wp = transform_.position();
   Quat wr = transform_.rotation();
+  uint64_t oldChain = parent_ ? parent_->transform_.version() : 0;
   if (parent_) {
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   }
+  addWatchedBelow(parent_, -watchedBelow_);
   parent_ = p;
   if (p) p->children_.push_back(this);
+  addWatchedBelow(parent_, watchedBelow_);
+  // The subtree's versions must rise though the new parents may sum to less than the old:
+  // an unchanged version would read as "not moved".
+  uint64_t newChain = p ? p->transform_.version() : 0;
+  if (oldChain > newChain) transform_.localVersion_ += oldChain - newChain;
   if (keepWorld) {
     transform_.setPosition(wp);
     transform_.setRotation(wr);
   }
   transform_.touch();
   world_->onActiveChanged(this);
+}
+
+void Object::listMoved() {
+  moveListed_ = true;
+  world_->moved_.push_back(this);
+}
+
+void Object::watchMoves(int delta) {
+  watchedHere_ += delta;
+  addWatchedBelow(this, delta);
+}
+
+void Object::addWatchedBelow(Object* from, int delta) {
+  if (delta == 0) return;
+  for (Object* a = from; a; a = a->parent_) a->watchedBelow_ += delta;
 }
 
 void Object::attachComponent(std::unique_ptr<Component> c, bool wantsUpdate, bool wantsLateUpdate) {

@@ -51,7 +51,7 @@ class Transform {
  private:
   friend class Object;
   friend class World;
-  void touch() { ++localVersion_; }
+  inline void touch();  // also lists a watched object with the World's moved objects
   Object* object_ = nullptr;
   Vec3 pos_{};
   Quat rot_{};
@@ -113,12 +113,24 @@ class Object {
   bool keptAcrossLoads() const { return keepAcrossLoads_; }
   int sceneHandle() const { return scene_; }
 
+  // Records the taker of the World's moved objects (physics) keeps on this object. Only
+  // an object with some at or below it is listed when it moves. The taker may hang them
+  // on the object (moveWatch), so that a move finds them without a search.
+  void watchMoves(int delta);
+  int movesWatchedHere() const { return watchedHere_; }
+  int movesWatchedBelow() const { return watchedBelow_; }  // this object and its subtree
+  void* moveWatch() const { return moveWatch_; }
+  void setMoveWatch(void* w) { moveWatch_ = w; }
+
  private:
   friend class World;
   friend class Transform;
   friend class Component;
   void attachComponent(std::unique_ptr<Component> c, bool wantsUpdate, bool wantsLateUpdate);
   void retireHandle();  // handles to it read empty from now on
+  void listMoved();
+  // Adds to the subtree counts of `from` and its ancestors (a subtree came or went).
+  static void addWatchedBelow(Object* from, int delta);
   template <class T>
   void collect(std::vector<T*>& out, bool includeInactive) const;
 
@@ -132,6 +144,9 @@ class Object {
   bool dead_ = false;  // destroyed; freed at the end of the flush
   bool keepAcrossLoads_ = false;
   bool building_ = false;  // created inside a scene build or copy: hooks wait for its end
+  bool moveListed_ = false;  // in the World's moved objects
+  int watchedHere_ = 0, watchedBelow_ = 0;
+  void* moveWatch_ = nullptr;
   int scene_ = 0;
   uint64_t seq_ = 0;
   uint32_t handleIndex_ = 0, handleGen_ = 0;
@@ -142,6 +157,11 @@ class Object {
 };
 
 // ---- templates ----
+
+inline void Transform::touch() {
+  ++localVersion_;
+  if (object_->watchedBelow_ > 0 && !object_->moveListed_) object_->listMoved();
+}
 
 template <class T>
 Ref<T>::Ref(T* c) : obj_(c ? ObjectRef(&static_cast<Component*>(c)->object()) : ObjectRef()), ptr_(c) {}

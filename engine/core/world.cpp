@@ -271,6 +271,12 @@ Object& World::instantiate(const Object& tmpl, Vec3 position, Quat rotation, Obj
   return o;
 }
 
+void World::takeMovedObjects(std::vector<Object*>& into) {
+  into.clear();
+  into.swap(moved_);
+  for (Object* o : into) o->moveListed_ = false;
+}
+
 void World::destroy(Object* o, float delay) {
   if (!o) return;
   if (delay > 0) {
@@ -298,6 +304,7 @@ void World::destroyNow(Object* root) {
   if (root->parent_) {
     auto& sib = root->parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), root), sib.end());
+    Object::addWatchedBelow(root->parent_, -root->watchedBelow_);
     root->parent_ = nullptr;
   }
   for (Object* o : subtree) {
@@ -313,6 +320,7 @@ void World::releaseDead() {
   auto deadComp = [](Component* c) { return c->object_->dead_; };
   for (auto& [t, list] : byType_) list.erase(std::remove_if(list.begin(), list.end(), deadComp), list.end());
   pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), deadComp), pendingStart_.end());
+  moved_.erase(std::remove_if(moved_.begin(), moved_.end(), [](Object* o) { return o->dead_; }), moved_.end());
   objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->dead_; }), objects_.end());
   deadCount_ = 0;
   scheduler_.dropDead();  // handles of the freed objects read empty now

@@ -66,6 +66,13 @@ class World {
   void destroy(Object* o, float delay = 0);
   void destroy(ObjectRef o, float delay = 0) { destroy(o.get(), delay); }
 
+  // ---- moves ----
+  // The objects whose own transform was set or re-parented since the last take, each
+  // once (`into` is cleared first), of those with watched records at or below them
+  // (Object::watchMoves). A move of an object moves its subtree too: the taker walks
+  // those. Made for one taker (physics), which thereby sees only what moved.
+  void takeMovedObjects(std::vector<Object*>& into);
+
   // ---- finding ----
   Object* findWithTag(std::string_view tag) const;  // first active; O(1)
   std::vector<Object*> findAllWithTag(std::string_view tag) const;  // active, scene order
@@ -209,6 +216,7 @@ class World {
   HookList updates_, lateUpdates_;
   std::vector<Component*> pendingStart_;
   std::vector<Object*> destroyQueue_;
+  std::vector<Object*> moved_;  // see takeMovedObjects
   struct DelayedDestroy { double due; ObjectRef obj; };
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<Object*> built_;

@@ -47,7 +47,13 @@ struct BodyRec;
 
 enum class RecKind { Collider = 1, Body = 2 };
 
-struct ColliderRec {
+// The records on one object, listed from the object (Object::moveWatch).
+struct Watched {
+  Watched* nextOnObject = nullptr;
+  bool isBody = false;
+};
+
+struct ColliderRec : Watched {
   Collider* c = nullptr;
   uint64_t seq = 0;
   BodyRec* owner = nullptr;  // the body it moves with (compound part or attached trigger)
@@ -59,6 +65,8 @@ struct ColliderRec {
   // overlap pass (kinematic_overlaps.cpp).
   bool light = false;
   bool roaming = false;  // a static collider or trigger moved by code since it was placed (awake, off the grid)
+  bool queued = false;   // in this step's moved records
+  uint64_t order = 0;    // standalone records: rises with their place in that list
   int group = 0;  // broadphase group as placed (triggers)
   std::unique_ptr<ShapeHolder> shape;
   std::unique_ptr<btCollisionObject> obj;  // own object: static colliders and triggers
@@ -68,7 +76,8 @@ struct ColliderRec {
   btTransform rel = btTransform::getIdentity();  // light triggers: frame in the body's frame
 };
 
-struct BodyRec {
+struct BodyRec : Watched {
+  BodyRec() { isBody = true; }
   RigidBody* rb = nullptr;
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> compound;
@@ -82,6 +91,8 @@ struct BodyRec {
   // dynamic is near, its trigger pairs found by the engine's own overlap pass.
   bool light = false;
   bool dirty = true;
+  bool moved = true;          // its transform may have changed since it was last pushed to Bullet
+  bool partsMoved = false;    // a part's may have, against the body's
   uint64_t version = ~0ull;
   float mass = 1;
   // Velocities before the last step: a hit is judged by how fast the bodies closed, which

@@ -54,6 +54,24 @@ class SteppedWorld : public btDiscreteDynamicsWorld {
   PhysicsWorld::Impl& m_;
 };
 
+void watch(Object& o, Watched* w) {
+  w->nextOnObject = static_cast<Watched*>(o.moveWatch());
+  o.setMoveWatch(w);
+  o.watchMoves(1);
+}
+
+void unwatch(Object& o, Watched* w) {
+  auto* head = static_cast<Watched*>(o.moveWatch());
+  if (head == w) {
+    o.setMoveWatch(w->nextOnObject);
+  } else {
+    for (Watched* p = head; p; p = p->nextOnObject)
+      if (p->nextOnObject == w) { p->nextOnObject = w->nextOnObject; break; }
+  }
+  w->nextOnObject = nullptr;
+  o.watchMoves(-1);
+}
+
 // Traffic: kinematic, moved by code, no vehicle on it.
 bool lightBody(const PhysicsWorld::Impl::BodyRec* b) { return b->rb->isKinematic() && !b->action; }
 
@@ -99,6 +117,8 @@ void PhysicsWorld::Impl::addCollider(Collider& c) {
   rec->c = &c;
   rec->seq = c.sequence();
   c.backendHandle = rec.get();
+  scene = &c.world();
+  watch(c.object(), rec.get());
   pending.push_back(rec.get());
   colliders.push_back(std::move(rec));
 }
@@ -139,6 +159,7 @@ void PhysicsWorld::Impl::removeCollider(Collider& c) {
   eraseValue(pending, r);
   r->dead = true;
   c.backendHandle = nullptr;
+  unwatch(c.object(), r);
   auto it = std::find_if(colliders.begin(), colliders.end(), [r](auto& p) { return p.get() == r; });
   graveyard.push_back(std::move(*it));
   colliders.erase(it);
@@ -187,6 +208,7 @@ void PhysicsWorld::Impl::place(ColliderRec* r) {
   o->forceActivationState(b ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   r->version = c.transform().version();
   r->relVersion = ~0ull;  // a light trigger's frame on its body is taken when it first moves
+  r->order = ++standaloneAdded;
   standalone.push_back(r);
   if (!b && r->trigger) staticTriggersDirty = true;
   if (staticSolid(r)) staticGrid.dirty = true;
@@ -204,6 +226,8 @@ void PhysicsWorld::Impl::addBody(RigidBody& rb) {
   b->body->setWorldTransform(bodyFrame(rb));
   b->body->setInterpolationWorldTransform(b->body->getWorldTransform());
   rb.backendHandle = b->body.get();
+  scene = &rb.world();
+  watch(rb.object(), b.get());
   BodyRec* raw = b.get();
   bodies.push_back(std::move(b));
   applyMass(raw);
@@ -222,6 +246,7 @@ void PhysicsWorld::Impl::removeBody(RigidBody& rb) {
   if (b->action) world->removeAction(b->action.get());
   removeBodyFromWorld(b);
   rb.backendHandle = nullptr;
+  unwatch(rb.object(), b);
   auto it = std::find_if(bodies.begin(), bodies.end(), [b](auto& p) { return p.get() == b; });
   deadBodies.push_back(std::move(*it));
   bodies.erase(it);
@@ -339,10 +364,46 @@ void PhysicsWorld::Impl::refreshTriggers(BodyRec* b) {
 
 // ---- stepping ----
 
+// A record's transform version changes only through a move of its object or of an
+// ancestor, and each such move lists that object with the World: the records at and below
+// the listed objects are all that can have moved. Their versions still decide, as before.
+void PhysicsWorld::Impl::takeMoves() {
+  movedRecs.clear();
+  if (!scene) return;
+  scene->takeMovedObjects(movedObjects);
+  for (const Object* top : movedObjects) noteMovedBelow(*top);
+  // Bullet's broadphase is updated in the order the full pass over `standalone` took.
+  std::sort(movedRecs.begin(), movedRecs.end(), [](const ColliderRec* a, const ColliderRec* b) { return a->order < b->order; });
+}
+
+void PhysicsWorld::Impl::noteMovedBelow(const Object& o) {
+  if (o.movesWatchedHere() > 0) noteMoved(o);
+  if (o.movesWatchedBelow() == o.movesWatchedHere()) return;  // none in its children
+  for (const Object* ch : o.children())
+    if (ch->movesWatchedBelow() > 0) noteMovedBelow(*ch);
+}
+
+void PhysicsWorld::Impl::noteMoved(const Object& o) {
+  for (auto* w = static_cast<Watched*>(o.moveWatch()); w; w = w->nextOnObject) {
+    if (w->isBody) {
+      static_cast<BodyRec*>(w)->moved = true;
+      continue;
+    }
+    auto* r = static_cast<ColliderRec*>(w);
+    if (r->part) {
+      r->owner->partsMoved = true;
+    } else if (r->obj && !r->queued) {
+      r->queued = true;
+      movedRecs.push_back(r);
+    }
+  }
+}
+
 void PhysicsWorld::Impl::pushMovedObjects() {
   for (auto& bp : bodies) {
     BodyRec* b = bp.get();
-    if (!b->inWorld) continue;
+    if (!b->moved || !b->inWorld) continue;  // one out of the world is looked at when it is back
+    b->moved = false;
     uint64_t v = b->rb->transform().version();
     if (v == b->version) continue;
     btRigidBody* body = b->body.get();
@@ -355,9 +416,10 @@ void PhysicsWorld::Impl::pushMovedObjects() {
     if (!b->rb->isKinematic()) body->activate(true);
     b->version = v;
   }
-  for (ColliderRec* r : standalone) {
+  for (ColliderRec* r : movedRecs) {
+    r->queued = false;
     Collider& c = *r->c;
-    uint64_t v = c.object().transform().version();  // runs for every static each step: no call for the transform
+    uint64_t v = c.object().transform().version();
     if (v == r->version) continue;
     r->version = v;
     if (!r->owner && r->trigger) staticTriggersDirty = true;
@@ -477,13 +539,15 @@ void PhysicsWorld::Impl::step() {
     for (ColliderRec* r : list)
       if (!r->dead && r->pending) place(r);
   }
+  takeMoves();
   for (auto& bp : bodies) {
     BodyRec* b = bp.get();
-    if (!b->dirty) {
+    if (!b->dirty && b->partsMoved) {
       uint64_t bv = b->rb->transform().version();
       for (ColliderRec* p : b->parts)
         if (p->relVersion != p->c->transform().version() - bv) { b->dirty = true; break; }
     }
+    b->partsMoved = false;
     if (b->dirty) rebuild(b);
     b->linearBefore = b->body->getLinearVelocity();
     b->angularBefore = b->body->getAngularVelocity();

@@ -36,6 +36,9 @@ struct PhysicsWorld::Impl {
 
   // ---- one step ----
   void step();
+  void takeMoves();
+  void noteMovedBelow(const Object& o);  // the records of o and its subtree
+  void noteMoved(const Object& o);       // those on o
   void pushMovedObjects();
   void writeBack();
   void lightOverlaps();  // kinematic_overlaps.cpp: fills lightTouching
@@ -56,6 +59,7 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<ColliderRec>> graveyard;  // freed at the next step
   std::vector<ColliderRec*> pending;
   std::vector<ColliderRec*> standalone;  // own Bullet object (static colliders, triggers)
+  uint64_t standaloneAdded = 0;          // gives each its `order`
   std::vector<std::unique_ptr<BodyRec>> bodies;
   std::vector<std::unique_ptr<BodyRec>> deadBodies;
 
@@ -93,6 +97,13 @@ struct PhysicsWorld::Impl {
   // segment covers too many cells for the grid (the caller walks Bullet's tree then).
   bool gridRayTest(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb);
   static bool staticSolid(const ColliderRec* r) { return r->obj && !r->owner && !r->trigger; }
+
+  // What moved since the last step, from the World's moved objects (its records only, so
+  // that still scenery costs nothing): the standalone records here, in `standalone` order;
+  // bodies and parts by their flags.
+  World* scene = nullptr;  // the World of the records
+  std::vector<Object*> movedObjects;
+  std::vector<ColliderRec*> movedRecs;
 
   // Static colliders and triggers that code moved since they were placed: awake from then on.
   std::vector<ColliderRec*> movedStatics;
