@@ -39,9 +39,12 @@ void TruckWheels::lateUpdate() {
   float target = 0;
   if (auto* truck = object().get<platform::TruckController>()) target = truck->controls().steer * maxSteerDegrees;
   steer_ += (target - steer_) * std::min(1.0f, dt * 8);
+  // Every wheel rolls by the same angle and the front two steer alike: two rotations worked
+  // out a frame, not one a wheel.
+  const eng::Quat steered = eng::Quat::fromEulerDegrees({spinDegrees, steer_, 0});
+  const eng::Quat rolling = eng::Quat::fromEulerDegrees({spinDegrees, 0.0f, 0});
   for (size_t i = 0; i < wheels_.size(); ++i)
-    if (eng::Object* w = wheels_[i].get())
-      w->transform().setLocalEulerAngles({spinDegrees, i < 2 ? steer_ : 0.0f, 0});
+    if (eng::Object* w = wheels_[i].get()) w->transform().setLocalRotation(i < 2 ? steered : rolling);
 }
 
 }  // namespace content::art

@@ -30,9 +30,17 @@ void HudReadout::lateUpdate() {
   eng::Object* player = world().findWithTag("Player");
   auto* truck = player ? player->get<platform::TruckController>() : nullptr;
   if (!truck) return;
+  if (texts::version() != shownWords_) {
+    shownWords_ = texts::version();
+    shownSpeed_ = shownEngine_ = -1;
+  }
   if (auto* t = speedText.get()) {
-    char digits[16];
-    texts::formatInto(t->text, "hud.speed", {{"speed", texts::number(int(std::lround(std::fabs(truck->speedKmh()))), digits)}});
+    const int speed = int(std::lround(std::fabs(truck->speedKmh())));
+    if (speed != shownSpeed_ || t->text.empty()) {
+      char digits[16];
+      texts::formatInto(t->text, "hud.speed", {{"speed", texts::number(speed, digits)}});
+      shownSpeed_ = speed;
+    }
   }
   auto* load = player->get<LoadShift>();
   if (eng::Object* meter = loadMeter.get()) {
@@ -44,10 +52,14 @@ void HudReadout::lateUpdate() {
     }
   }
   if (auto* t = engineText.get()) {
-    switch (truck->engineState()) {
-      case platform::EngineState::Running: t->text = texts::get("hud.engine_on"); break;
-      case platform::EngineState::Starting: t->text = texts::get("hud.engine_starting"); break;
-      case platform::EngineState::Stopped: t->text = texts::get("hud.engine_off"); break;
+    const auto state = truck->engineState();
+    if (int(state) != shownEngine_) {
+      shownEngine_ = int(state);
+      switch (state) {
+        case platform::EngineState::Running: t->text = texts::get("hud.engine_on"); break;
+        case platform::EngineState::Starting: t->text = texts::get("hud.engine_starting"); break;
+        case platform::EngineState::Stopped: t->text = texts::get("hud.engine_off"); break;
+      }
     }
   }
 }

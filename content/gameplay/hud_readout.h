@@ -17,6 +17,13 @@ class HudReadout : public eng::Component {
   eng::Ref<eng::RectTransform> loadFill;
   eng::Ref<eng::Image> loadFillImage;
   void lateUpdate() override;
+
+ private:
+  // What the texts show now: they are written again only when it changes (or the language
+  // does), not every frame.
+  int shownSpeed_ = -1;
+  int shownEngine_ = -1;
+  int shownWords_ = -1;
 };
 
 }  // namespace content

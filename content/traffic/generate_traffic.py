@@ -20,7 +20,8 @@ generate_levels.py. For every level it:
   - in a few of the harder levels lays a railway across a straight stretch of the route
     between loading and delivery: a level crossing with barriers and a train on a timetable.
 More vehicles as the levels of each group of five get harder; summer has cars, vans,
-tractors and buses, winter snowploughs and slow lorries among the cars and vans.
+tractors and buses, winter snowploughs and slow lorries among the cars and vans. The
+vehicles of one lane keep to the pace of its slowest, so none catches up the one in front.
 """
 import json
 import math
@@ -389,15 +390,20 @@ def level_traffic(level_no, level, network, junctions):
         if not lane.vehicles:
             continue
         used.append(lane)
+        lane_kinds = []
         for v in range(lane.vehicles):
-            kind = next(k for k in (kinds[(level_no + n + j) % len(kinds)] for j in range(len(kinds)))
-                        if lane_offset(k, lane.width) is not None)
+            lane_kinds.append(next(k for k in (kinds[(level_no + n + j) % len(kinds)] for j in range(len(kinds)))
+                                   if lane_offset(k, lane.width) is not None))
             n += 1
+        # One pace for the whole lane, the slowest vehicle's: a faster one would catch up
+        # and then stop and go at the tail of the one in front every other frame.
+        pace = min(SPEED[k] for k in lane_kinds)
+        for v, kind in enumerate(lane_kinds):
             path = clear_path(offset_line(lane.points, lane_offset(kind, lane.width)), WIDTH[kind], route,
                               [tuple(c["position"]) for c in crossings], [junctions[j] for j in crossed] if level_no > 15 else [])
             at, towards = along(path, stations(path)[-1] * (v + 0.3) / lane.vehicles)
             vehicles.append({"kind": kind, "path": [rounded(p) for p in path], "start": rounded(at),
-                             "towards": towards, "speed": SPEED[kind], "loop": False, "restart": True})
+                             "towards": towards, "speed": pace, "loop": False, "restart": True})
         mid, after = along(lane.points, lane.length / 2)
         d = unit(sub(lane.points[after], lane.points[after - 1]))
         straighteners.append(box(add(mid, mul(right_of(d), 2.8)), (2.4, 3.0, 2.0), yaw_of(d)))

@@ -1,9 +1,8 @@
 // Bullet shapes from collider components, scaled by their object's world scale.
-#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
-
 #include <cmath>
 
 #include "engine/physics/physics_internal.h"
+#include "engine/physics/terrain_shape.h"
 
 namespace eng::physics_detail {
 
@@ -101,8 +100,7 @@ std::unique_ptr<ShapeHolder> buildShape(const Collider& c, Vec3 scale, bool forD
       lo = std::min(lo, v);
       hi = std::max(hi, v);
     }
-    auto shape = std::make_unique<btHeightfieldTerrainShape>(t->cols, t->rows, h->heights.data(), 1.0f, lo, hi, 1,
-                                                             PHY_FLOAT, false);
+    auto shape = std::make_unique<TerrainShape>(t->cols, t->rows, h->heights.data(), lo, hi);
     shape->setLocalScaling(btVector3(t->cell * s.x, s.y, t->cell * s.z));
     // Bullet centres the grid on its bounds; ours starts at the object's origin.
     Vec3 mid{(t->cols - 1) * t->cell * 0.5f, (lo + hi) * 0.5f, (t->rows - 1) * t->cell * 0.5f};

@@ -1,10 +1,12 @@
 // The static solids' grid and the ray test through it. It tests the same objects with the
-// same box test and narrowphase Bullet's own ray test would, so the answers are the same;
-// only the search for candidates differs.
+// same box test and narrowphase Bullet's own ray test would (the terrain's own ray walk
+// hands out Bullet's triangles), so the answers are the same; only the search for
+// candidates differs.
 #include <algorithm>
 #include <cmath>
 
 #include "engine/physics/physics_world_impl.h"
+#include "engine/physics/terrain_shape.h"
 
 namespace eng {
 
@@ -32,6 +34,36 @@ bool boundedCells(const btVector3& lo, const btVector3& hi, float cell, int& cx0
 }
 
 int64_t cellCount(int cx0, int cz0, int cx1, int cz1) { return int64_t(cx1 - cx0 + 1) * (cz1 - cz0 + 1); }
+
+// Bullet's btRayAabb2 from 0 to `lambdaMax`, step for step, reading the box's corners in
+// place instead of from a copy of them made for each box.
+struct RaySlabs {
+  btVector3 from, inv;
+  bool back[3];  // the ray runs towards -axis
+  btScalar lambdaMax;
+  bool meet(const btVector3& lo, const btVector3& hi) const {
+    btScalar tmin = ((back[0] ? hi : lo).x() - from.x()) * inv.x();
+    btScalar tmax = ((back[0] ? lo : hi).x() - from.x()) * inv.x();
+    const btScalar tymin = ((back[1] ? hi : lo).y() - from.y()) * inv.y();
+    const btScalar tymax = ((back[1] ? lo : hi).y() - from.y()) * inv.y();
+    if (tmin > tymax || tymin > tmax) return false;
+    if (tymin > tmin) tmin = tymin;
+    if (tymax < tmax) tmax = tymax;
+    const btScalar tzmin = ((back[2] ? hi : lo).z() - from.z()) * inv.z();
+    const btScalar tzmax = ((back[2] ? lo : hi).z() - from.z()) * inv.z();
+    if (tmin > tzmax || tzmin > tmax) return false;
+    if (tzmin > tmin) tmin = tzmin;
+    if (tzmax < tmax) tmax = tzmax;
+    return tmin < lambdaMax && tmax > 0;
+  }
+};
+
+// Bullet's narrowphase for one object on the ray (the terrain has its own, the common case).
+void rayTestObject(const btVector3& from, const btVector3& to, btCollisionObject* o,
+                   btCollisionWorld::RayResultCallback& cb) {
+  btTransform fromFrame(btMatrix3x3::getIdentity(), from), toFrame(btMatrix3x3::getIdentity(), to);
+  btCollisionWorld::rayTestSingle(fromFrame, toFrame, o, o->getCollisionShape(), o->getWorldTransform(), cb);
+}
 
 }  // namespace
 
@@ -104,18 +136,15 @@ bool PhysicsWorld::Impl::gridRayTest(const btVector3& from, const btVector3& to,
   dir.normalize();
   btVector3 inv(dir[0] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[0], dir[1] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[1],
                 dir[2] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[2]);
-  unsigned signs[3] = {inv[0] < 0, inv[1] < 0, inv[2] < 0};
-  btScalar lambdaMax = dir.dot(to - from);
-  btTransform fromFrame = btTransform::getIdentity(), toFrame = btTransform::getIdentity();
-  fromFrame.setOrigin(from);
-  toFrame.setOrigin(to);
+  const RaySlabs slabs{from, inv, {inv[0] < 0, inv[1] < 0, inv[2] < 0}, dir.dot(to - from)};
   auto test = [&](const btVector3& boxLo, const btVector3& boxHi, btCollisionObject* o) {
     if (cb.m_closestHitFraction == 0) return;
-    btVector3 bounds[2] = {boxLo, boxHi};
-    btScalar tmin;
-    if (!btRayAabb2(from, inv, signs, bounds, tmin, 0, lambdaMax)) return;
-    if (cb.needsCollision(o->getBroadphaseHandle()))
-      btCollisionWorld::rayTestSingle(fromFrame, toFrame, o, o->getCollisionShape(), o->getWorldTransform(), cb);
+    if (!slabs.meet(boxLo, boxHi)) return;
+    if (!cb.needsCollision(o->getBroadphaseHandle())) return;
+    if (const TerrainShape* t = TerrainShape::of(o->getCollisionShape()))
+      t->rayTest(from, to, o, o->getWorldTransform(), cb);
+    else
+      rayTestObject(from, to, o, cb);
   };
   auto proxyTest = [&](btCollisionObject* o) {
     const btBroadphaseProxy* p = o->getBroadphaseHandle();

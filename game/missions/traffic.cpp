@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 #include "engine/core/world.h"
 #include "game/ui/texts.h"
@@ -29,7 +28,7 @@ platform::PathFollower* followerOf(eng::Collider& c) {
 
 eng::Collider* solidCollider(eng::Object& o) {
   for (auto& comp : o.components())
-    if (auto* c = dynamic_cast<eng::Collider*>(comp.get()); c && !c->isTrigger) return c;
+    if (auto* c = eng::asKind<eng::Collider>(comp.get()); c && !c->isTrigger) return c;
   return nullptr;
 }
 
@@ -56,7 +55,7 @@ float groundDistance(eng::Vec3 a, eng::Vec3 b) { return std::hypot(a.x - b.x, a.
 void setWheelsSpinning(eng::Object& vehicle, bool spinning) {
   if (!vehicle.activeInHierarchy()) return;
   for (const auto& c : vehicle.components())
-    if (auto* t = dynamic_cast<TyreRotation*>(c.get())) t->setEnabled(spinning);
+    if (auto* t = eng::asKind<TyreRotation>(c.get())) t->setEnabled(spinning);
   for (eng::Object* child : vehicle.children()) setWheelsSpinning(*child, spinning);
 }
 
@@ -74,12 +73,13 @@ void Traffic::start() {
 void Traffic::update() {
   // Nothing has moved it since it was read and it was left as it was (waiting at a volume):
   // reading it again gives the same, and there is nothing to hold.
-  if (transform().version() == readVersion_ && !held_) {
+  const uint64_t version = transform().version();
+  if (version == readVersion_ && !held_) {
     freeFromTruck();
     return;
   }
   currentRotation = eulerAngles();
-  readVersion_ = transform().version();
+  readVersion_ = version;
   initRotation.x = currentRotation.x;
   // A follower that turns the vehicle to face its way owns the yaw. Held at the start's
   // yaw, a vehicle stopped on a bend would swing round, its sensor out of what stopped it
@@ -98,8 +98,13 @@ void Traffic::update() {
 // The same angles as the transform's, made again only when the rotation differs in any bit
 // (a zero's sign can change an angle by a whole turn).
 eng::Vec3 Traffic::eulerAngles() {
+  frame_.refresh(object());
+  const eng::Quat local = transform().localRotation();
+  if (readKnown_ && readStamp_ == frame_.stamp() && platform::sameBits(local, readLocal_)) return readEuler_;
+  readLocal_ = local;
+  readStamp_ = frame_.stamp();
   const eng::Quat q = transform().rotation();
-  if (!readKnown_ || std::memcmp(&q, &readRotation_, sizeof q) != 0) {
+  if (!readKnown_ || !platform::sameBits(q, readRotation_)) {
     readRotation_ = q;
     readEuler_ = q.eulerDegrees();
     readKnown_ = true;

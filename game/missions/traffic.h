@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "platform/waypoints/parent_frame.h"
 
 namespace eng { class Collider; }
 
@@ -35,6 +36,11 @@ class Traffic : public eng::Component {
   eng::Quat readRotation_{};
   eng::Vec3 readEuler_{};
   bool readKnown_ = false;
+  // The local rotation that rotation was read from, in the parent frame stamped so: while
+  // both hold, the world rotation is the same without walking up the parents for it.
+  eng::Quat readLocal_{};
+  uint64_t readStamp_ = 0;
+  platform::ParentFrame frame_;
   eng::Vec3 eulerAngles();
   bool held_ = false;                     // the last update set the rotation
   bool followerTurns_ = false;            // its path follower faces it the way it goes

@@ -45,7 +45,12 @@ class TruckVehicle : private TruckRaycasterHolder, public btRaycastVehicle {
   // Wheel i's centre in the truck root's object space.
   eng::Vec3 wheelCenterLocal(int i) const;
   int drivenFrom() const { return 2; }  // wheels 0 and 1 steer; the rest drive
-  static btRigidBody& fixedBody() { return getFixedBody(); }
+  // Bullet's getFixedBody sets the same body's mass to zero again on every call (four wheel
+  // rays a step); nothing ever changes it, so it is fetched once.
+  static btRigidBody& fixedBody() {
+    static btRigidBody& fixed = getFixedBody();
+    return fixed;
+  }
 
  private:
   TruckController* controller_;

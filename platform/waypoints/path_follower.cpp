@@ -100,7 +100,9 @@ void PathFollower::move(float metres) {
       break;
     }
   }
-  tr.setPosition(pos);
+  // What setPosition() does, with the parent's frame kept from frame to frame.
+  if (frame_.refresh(object())) tr.setLocalPosition(frame_.toLocal(pos));
+  else tr.setPosition(pos);
   if (!faceTravel || !(heading.lengthSq() > 0)) return;
   // Along a straight leg the heading stays the same: its rotation is worked out once.
   eng::Vec3 turn = heading - facedHeading_;
@@ -108,7 +110,15 @@ void PathFollower::move(float metres) {
     facedHeading_ = heading;
     facing_ = eng::Quat::lookRotation(heading);
   }
+  // Already facing so (nothing else turned it since): the position set above marks the move.
+  if (placedKnown_ && placedStamp_ == frame_.stamp() && sameBits(facing_, placedFacing_) &&
+      sameBits(tr.localRotation(), placedLocal_))
+    return;
   tr.setRotation(facing_);
+  placedLocal_ = tr.localRotation();
+  placedFacing_ = facing_;
+  placedStamp_ = frame_.stamp();
+  placedKnown_ = true;
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "platform/waypoints/parent_frame.h"
 
 namespace platform {
 
@@ -39,6 +40,12 @@ class PathFollower : public eng::Component {
   std::vector<eng::Vec3> fromObjects_;
   eng::Vec3 facedHeading_{};  // the heading `facing_` was worked out for
   eng::Quat facing_{};
+  ParentFrame frame_;
+  // The local rotation setRotation(facing_) left, for `placedFacing_` in the frame stamped
+  // `placedStamp_`: while all three hold, setting it again would store the same bits.
+  eng::Quat placedLocal_{}, placedFacing_{};
+  uint64_t placedStamp_ = 0;
+  bool placedKnown_ = false;
   size_t next_ = 0;
   float pauseLeft_ = 0;
   bool paused_ = false, untilResume_ = false, finished_ = false;

@@ -119,6 +119,24 @@ TEST(Traffic, AStoppedVehicleKeepsItsHeadingAndStaysStopped) {
   }
 }
 
+// The yaw is held in world space: turning what the vehicle sits under turns it, and the
+// next frame turns it back.
+TEST(Traffic, HoldsItsYawWhenWhatItSitsUnderTurns) {
+  eng::World w;
+  w.beginBuild();
+  auto& level = w.create("Level");
+  auto& car = w.create("Car", &level);
+  car.transform().setLocalEulerAngles({0, 20, 0});
+  car.add<Traffic>();
+  w.endBuild();
+  w.step(kFrame);
+  level.transform().setLocalEulerAngles({0, 30, 0});
+  EXPECT_NEAR(car.transform().eulerAngles().y, 50, 1e-3);
+  w.step(kFrame);
+  EXPECT_NEAR(car.get<Traffic>()->currentRotation.y, 50, 1e-3);  // as it was read: turned
+  EXPECT_NEAR(car.transform().eulerAngles().y, 20, 1e-3);
+}
+
 TEST(Traffic, DetectionVolumeStopsFollowersOnlyAndStraightensOnStopz) {
   eng::World w;
   Car car = makeCar(w, false);

@@ -98,3 +98,54 @@ TEST(PathFollower, RestartJumpsBackWithoutSweepingABodyAside) {
   EXPECT_LT(box.get<eng::RigidBody>()->velocity().length(), 0.5f);
   EXPECT_NEAR(box.transform().position().x, 2.6f, 0.05f);
 }
+
+// The parent's frame is kept between frames: what it places is what setPosition() would,
+// in every bit, and a parent (or one above it) that moves is read again.
+TEST(PathFollower, ParentFrameMatchesTheTransformAndNoticesMoves) {
+  PhysicsFixture f;
+  auto& top = f.world.create("Top");
+  top.transform().setLocalPosition({3, -2, 7});
+  top.transform().setLocalRotation(eng::Quat::fromEulerDegrees({10, 35, -5}));
+  auto& mid = f.world.create("Mid", &top);
+  mid.transform().setLocalPosition({-1.5f, 0.25f, 4});
+  mid.transform().setLocalScale({1, 2, 0.5f});
+  auto& child = f.world.create("Child", &mid);
+  platform::ParentFrame frame;
+  const Vec3 p{12.3f, 0.7f, -41.9f};
+  ASSERT_TRUE(frame.refresh(child));
+  EXPECT_TRUE(platform::sameBits(frame.toLocal(p), mid.transform().inverseTransformPoint(p)));
+  const uint64_t stamp = frame.stamp();
+  frame.refresh(child);
+  EXPECT_EQ(frame.stamp(), stamp);  // nothing moved: not read again
+  top.transform().setLocalRotation(eng::Quat::fromEulerDegrees({0, 80, 0}));
+  frame.refresh(child);
+  EXPECT_NE(frame.stamp(), stamp);
+  EXPECT_TRUE(platform::sameBits(frame.toLocal(p), mid.transform().inverseTransformPoint(p)));
+  auto& other = f.world.create("Other");
+  child.setParent(&other, false);
+  frame.refresh(child);
+  EXPECT_TRUE(platform::sameBits(frame.toLocal(p), other.transform().inverseTransformPoint(p)));
+  child.setParent(nullptr);
+  EXPECT_FALSE(frame.refresh(child));
+}
+
+// A follower under a level object drives to its points in world space and faces them,
+// also after the level object is turned and moved (and the vehicle with it).
+TEST(PathFollower, KeepsToItsPointsWhenItsParentMoves) {
+  PhysicsFixture f;
+  auto& level = f.world.create("Level");
+  level.transform().setPosition({5, 0, 5});
+  auto& p = follower(f, {{0, 0, 0}, {0, 0, 100}}, false);
+  p.object().setParent(&level);
+  f.run(1);
+  EXPECT_NEAR(p.transform().position().z, 10, 0.2f);
+  EXPECT_NEAR(p.transform().position().x, 0, 1e-4f);
+  level.transform().setLocalRotation(eng::Quat::fromEulerDegrees({0, 90, 0}));
+  level.transform().setLocalPosition({-20, 0, 3});
+  f.run(1);
+  const Vec3 to = Vec3{0, 0, 100} - p.transform().position();
+  EXPECT_NEAR(dot(p.transform().forward(), to.normalized()), 1, 1e-4f);
+  f.run(12);
+  EXPECT_TRUE(p.finished());
+  EXPECT_LT((p.transform().position() - Vec3{0, 0, 100}).length(), 1e-3f);
+}

@@ -1,0 +1,37 @@
+// The world frame of an object's parent, read again only when the parent (or one above
+// it) has moved: traffic sits under level objects that never move, and placing a vehicle
+// in world space every frame would walk up them each time.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "engine/core/object.h"
+
+namespace platform {
+
+class ParentFrame {
+ public:
+  // Reads the frame of `o`'s parent when it is not the one read last; false when `o` has
+  // no parent (world space is its own).
+  bool refresh(const eng::Object& o);
+  // The local position Transform::setPosition() stores for the world point `p`: the same
+  // steps as the parent's inverseTransformPoint(), so the same bits.
+  eng::Vec3 toLocal(eng::Vec3 p) const;
+  // Changes whenever the frame read does.
+  uint64_t stamp() const { return stamp_; }
+
+ private:
+  uint64_t parentSequence_ = 0, parentVersion_ = 0, stamp_ = 0;
+  bool known_ = false;
+  eng::Vec3 position_{}, scale_{1, 1, 1};
+  eng::Quat rotation_{};
+};
+
+// Whether two values are the same in every bit (a zero's sign and a NaN count).
+template <class T>
+bool sameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace platform
