@@ -193,6 +193,9 @@ void BM_TimedCalls(benchmark::State& state) {
     for (int f = 0; f < 11; ++f) w.step(0.1f);
   }
   if (w.scheduler().pendingCalls() != 0) state.SkipWithError("calls left over");
+  int64_t ran = 0;
+  for (const Idle* c : comps) ran += c->ticks;
+  if (ran != int64_t(kCalls) * state.iterations()) state.SkipWithError("not every call ran");
   state.counters["per_call"] =
       benchmark::Counter(double(kCalls), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }

@@ -39,6 +39,8 @@ void DrivingLayout::apply(bool leftHanded, float scale) {
 }
 
 void DrivingLayout::follow() {
-  const controls::Settings s = controls::readLayout(world().prefs(), &world().log());
+  eng::Log* log = &world().log();
+  const controls::Settings& s =
+      settings_.get(world().prefs(), [log](const eng::PrefStore& prefs) { return controls::readLayout(prefs, log); });
   if (!applied_ || s.leftHanded != leftHanded_ || s.hudFactor() != scale_) apply(s.leftHanded, s.hudFactor());
 }

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/prefs/pref_reading.h"
 #include "engine/ui/rect_transform.h"
+#include "game/progress/control_settings.h"
 
 class DrivingLayout : public eng::Component {
   HR_COMPONENT(DrivingLayout)
@@ -31,4 +33,5 @@ class DrivingLayout : public eng::Component {
   bool leftHanded_ = false;
   float scale_ = 1;
   bool applied_ = false;
+  eng::PrefReading<controls::Settings> settings_;  // followed every frame
 };

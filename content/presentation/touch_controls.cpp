@@ -90,7 +90,9 @@ void TouchDriveControls::update() {
   if (gasDown && !wasGas_ && truck->engineState() == platform::EngineState::Stopped) truck->toggleEngine();
   wasGas_ = gasDown;
   float pressed = held(right) - held(left);
-  const float sensitivity = controls::readSteerFactor(world().prefs(), &world().log());
+  eng::Log* log = &world().log();
+  const float sensitivity = sensitivity_.get(
+      world().prefs(), [log](const eng::PrefStore& prefs) { return controls::readSteerFactor(prefs, log); });
   float steer = mode == platform::SteeringMode::Wheel
                     ? platform::SteerRamp::scaled(wheelAngle / kWheelLimit, sensitivity)
                     : ramp_.step(pressed, truck->speedKmh(), world().time().unscaledDeltaTime, sensitivity);

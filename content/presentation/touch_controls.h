@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/core/object.h"
+#include "engine/prefs/pref_reading.h"
 #include "engine/ui/widgets.h"
 #include "platform/vehicle/steer_ramp.h"
 
@@ -30,4 +31,5 @@ class TouchDriveControls : public eng::Component {
   bool wasDriving_ = false;
   bool wasGas_ = false;
   platform::SteerRamp ramp_;
+  eng::PrefReading<float> sensitivity_;  // read every frame a control is shown
 };

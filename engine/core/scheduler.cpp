@@ -1,9 +1,7 @@
 #include "engine/core/scheduler.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <cstring>
 #include <utility>
 
 #include "engine/core/component.h"
@@ -13,7 +11,11 @@ namespace eng {
 
 Scheduler::~Scheduler() { clear(); }
 
-void Scheduler::schedule(Component& c, const MethodInfo& m, float delay, Value arg) {
+namespace {
+const Value kNoArg;
+}
+
+void Scheduler::schedule(Component& c, const MethodInfo& m, float delay, const Value& arg) {
   if (!(delay > 0)) delay = 0;  // negative and NaN delays run at the next pass
   uint32_t slot;
   if (!freeSlots_.empty()) {
@@ -23,8 +25,14 @@ void Scheduler::schedule(Component& c, const MethodInfo& m, float delay, Value a
     if (slots_.size() >= (size_t(1) << kSlotBits)) return;  // absurdly many: refuse rather than mix them up
     slot = uint32_t(slots_.size());
     slots_.emplace_back();
+    args_.emplace_back();
   }
-  slots_[slot] = Call{ObjectRef(&c.object()), &c, &m, std::move(arg)};
+  Call& call = slots_[slot];
+  call.comp = &c;
+  call.method = &m;
+  call.obj = ObjectRef(&c.object());
+  call.hasArg = !std::holds_alternative<std::monostate>(arg);
+  if (call.hasArg) args_[slot] = arg;
   inbox_.push_back(Key{*clock_ + double(delay), (seq_++ << kSlotBits) | slot});
 }
 
@@ -34,6 +42,7 @@ void Scheduler::dropCalls(Pred drop) {
     uint32_t slot = uint32_t(k.order & ((1u << kSlotBits) - 1));
     Call& c = slots_[slot];
     if (!drop(c)) return false;
+    if (c.hasArg) args_[slot] = Value{};
     c = Call{};
     freeSlots_.push_back(slot);
     return true;
@@ -108,41 +117,61 @@ void Scheduler::resume(size_t i) {
   if (h.done()) routines_[i].dead = true;
 }
 
-// Sorts the inbox latest first, as Later orders it. Many calls at once (a burst of
-// thousands) go by a radix sort on the bits of their due times: for times of zero or more
-// those bits order as the times do, it is stable, and the inbox is in scheduling order, so
-// ascending and then reversed it comes out as Later's order, ties and all.
+// Sorts the inbox latest first, as Later orders it. A burst of many calls goes by buckets
+// of due time, about one call a bucket: each call goes to its bucket, the buckets in due
+// order and each in scheduling order, and an insertion sort settles the few left out of
+// place within a bucket. The insertion sort alone makes the order; the buckets only leave
+// it little to do. Calls bunched into few buckets with mixed due times would leave it much:
+// past a budget of moves the rest is left to std::sort.
 void Scheduler::sortInbox() {
-  constexpr size_t kRadixFrom = 1024;
+  constexpr size_t kBucketsFrom = 256;
   const size_t n = inbox_.size();
-  bool radix = n >= kRadixFrom;
-  for (size_t i = 0; radix && i < n; ++i) radix = inbox_[i].due >= 0 && !std::signbit(inbox_[i].due);
-  if (!radix) {
+  if (n < kBucketsFrom) {
     std::sort(inbox_.begin(), inbox_.end(), Later{});
     return;
   }
-  constexpr int kDigitBits = 11;
-  constexpr uint64_t kDigitMask = (uint64_t(1) << kDigitBits) - 1;
-  auto bits = [](const Key& k) {
-    uint64_t b;
-    std::memcpy(&b, &k.due, sizeof b);
-    return b;
-  };
-  merged_.resize(n);
-  Key* from = inbox_.data();
-  Key* to = merged_.data();
-  std::array<uint32_t, size_t(1) << kDigitBits> place;
-  for (int shift = 0; shift < 64; shift += kDigitBits) {
-    place.fill(0);
-    for (size_t i = 0; i < n; ++i) ++place[(bits(from[i]) >> shift) & kDigitMask];
-    if (place[(bits(from[0]) >> shift) & kDigitMask] == n) continue;  // one digit for all
-    uint32_t sum = 0;
-    for (uint32_t& c : place) sum += std::exchange(c, sum);
-    for (size_t i = 0; i < n; ++i) to[place[(bits(from[i]) >> shift) & kDigitMask]++] = from[i];
-    std::swap(from, to);
+  double lo = inbox_[0].due, hi = lo;
+  for (const Key& k : inbox_) {
+    lo = std::min(lo, k.due);
+    hi = std::max(hi, k.due);
   }
-  if (from == inbox_.data()) std::reverse(inbox_.begin(), inbox_.end());
-  else std::reverse_copy(from, from + n, inbox_.begin());
+  // Bucket b holds the due times of [lo + b / scale, lo + (b + 1) / scale). Infinite or all
+  // equal due times take the plain sort.
+  const double scale = double(n) / (hi - lo);
+  if (!(hi > lo) || !std::isfinite(scale) || !std::isfinite(hi - lo)) {
+    std::sort(inbox_.begin(), inbox_.end(), Later{});
+    return;
+  }
+  const double last = double(n - 1);
+  auto bucket = [&](const Key& k) { return size_t(std::min(last, (k.due - lo) * scale)); };
+  // bucketAt_ counts each bucket's calls, then holds where its next call goes: the later
+  // buckets come first, and in a bucket the latest scheduled call first.
+  bucketAt_.assign(n, 0);
+  for (const Key& k : inbox_) ++bucketAt_[bucket(k)];
+  uint32_t sum = 0;
+  for (size_t b = n; b-- > 0;) sum += std::exchange(bucketAt_[b], sum);
+  merged_.resize(n);
+  for (size_t i = n; i-- > 0;) merged_[bucketAt_[bucket(inbox_[i])]++] = inbox_[i];
+  inbox_.swap(merged_);
+
+  Key* a = inbox_.data();
+  size_t moves = 0;
+  const size_t budget = 8 * n;
+  for (size_t i = 1; i < n; ++i) {
+    const Key k = a[i];
+    if (!Later{}(k, a[i - 1])) continue;  // in place already: most are
+    size_t j = i;
+    do {
+      a[j] = a[j - 1];
+      --j;
+    } while (j > 0 && Later{}(k, a[j - 1]));
+    a[j] = k;
+    moves += i - j;
+    if (moves > budget) {
+      std::sort(inbox_.begin(), inbox_.end(), Later{});
+      return;
+    }
+  }
 }
 
 void Scheduler::runPass(uint64_t frame) {
@@ -164,11 +193,16 @@ void Scheduler::runPass(uint64_t frame) {
     queue_.pop_back();
     // The slots are visited out of memory order: fetch a few calls ahead.
     if (queue_.size() >= 4) __builtin_prefetch(&slots_[queue_[queue_.size() - 4].order & kSlotMask]);
-    // Out of its slot before the call: the call may schedule more.
-    Call call = std::move(slots_[slot]);
-    slots_[slot] = Call{};
+    // Out of its slot before the call: the call may schedule more, into this slot too.
+    const Call call = slots_[slot];
     freeSlots_.push_back(slot);
-    if (call.obj.get()) call.method->call(*call.comp, call.arg);
+    if (!call.hasArg) {
+      if (call.obj.get()) call.method->call(*call.comp, kNoArg);
+      continue;
+    }
+    const Value arg = std::move(args_[slot]);
+    args_[slot] = Value{};
+    if (call.obj.get()) call.method->call(*call.comp, arg);
   }
 
   iterating_ = true;
@@ -210,6 +244,7 @@ void Scheduler::clear() {
   queue_.clear();
   inbox_.clear();
   slots_.clear();
+  args_.clear();
   freeSlots_.clear();
   for (auto* list : {&routines_, &incoming_})
     for (auto& a : *list) a.dead = true;

@@ -34,7 +34,7 @@ class Scheduler {
   explicit Scheduler(const double* gameClock) : clock_(gameClock) {}
   ~Scheduler();
 
-  void schedule(Component& c, const MethodInfo& m, float delay, Value arg);
+  void schedule(Component& c, const MethodInfo& m, float delay, const Value& arg);
   void cancel(const Component* c);  // every pending call of c
   size_t pendingCalls() const { return queue_.size() + inbox_.size(); }
 
@@ -51,12 +51,14 @@ class Scheduler {
   void clear();
 
  private:
-  // Calls are ordered by small keys; the call itself waits in a slot.
+  // Calls are ordered by small keys; the call itself waits in a slot, and its argument,
+  // if it has one, in the same place of args_ (most calls take none: that side is left
+  // untouched for them).
   struct Call {
-    ObjectRef obj;
     Component* comp = nullptr;
     const MethodInfo* method = nullptr;
-    Value arg;
+    ObjectRef obj;
+    bool hasArg = false;
   };
   struct Key {
     double due;
@@ -87,8 +89,10 @@ class Scheduler {
   // never runs a call scheduled during it, and scheduling costs no search.
   std::vector<Key> queue_;
   std::vector<Key> inbox_;
-  std::vector<Key> merged_;  // scratch of the sort and the merge, kept for its capacity
+  std::vector<Key> merged_;          // scratch of the sort and the merge, kept for its capacity
+  std::vector<uint32_t> bucketAt_;  // scratch of the sort of a burst
   std::vector<Call> slots_;
+  std::vector<Value> args_;  // beside slots_
   std::vector<uint32_t> freeSlots_;
   std::vector<Active> routines_;  // in start order
   std::vector<Active> incoming_;  // started since the last safe point

@@ -12,12 +12,12 @@ void RespawnBus::reflect(eng::TypeBuilder<RespawnBus>& t) { (void)t; }
 void RespawnBus::awake() { world().prefs().setInt(keys::Counter.name, 0); }
 
 void RespawnBus::update() {
-  const eng::PrefStore& prefs = world().prefs();
-  if (prefs.revision() != lineRevision_) {
-    std::snprintf(line_, sizeof line_, "Counter now  = %d", prefs.getInt(keys::Counter.name, keys::Counter.absent));
-    lineRevision_ = prefs.revision();
-  }
-  world().log().write(line_);
+  const auto& line = line_.get(world().prefs(), [](const eng::PrefStore& prefs) {
+    std::array<char, 48> l{};
+    std::snprintf(l.data(), l.size(), "Counter now  = %d", prefs.getInt(keys::Counter.name, keys::Counter.absent));
+    return l;
+  });
+  world().log().write(line.data());
 }
 
 void RespawnBus::onTriggerEnter(eng::Collider& other) {

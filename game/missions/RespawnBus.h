@@ -1,9 +1,10 @@
 // A pass-through volume that counts the truck's passes through "respawn" volumes.
 #pragma once
 
-#include <cstdint>
+#include <array>
 
 #include "engine/core/object.h"
+#include "engine/prefs/pref_reading.h"
 
 class RespawnBus : public eng::Component {
   HR_COMPONENT(RespawnBus)
@@ -14,6 +15,5 @@ class RespawnBus : public eng::Component {
 
  private:
   // The line logged every frame, formatted again only when the store has changed.
-  char line_[48] = {};
-  uint64_t lineRevision_ = 0;  // no store has revision 0
+  eng::PrefReading<std::array<char, 48>> line_;
 };

@@ -13,10 +13,11 @@ void AudioController::reflect(eng::TypeBuilder<AudioController>& t) {
 
 void AudioController::checkAudio() {
   bool running = world().timeScale() == 1.0f;
-  auto& prefs = world().prefs();
-  if (eng::AudioSource* music = BackGroundMusic.get())
-    music->mute = !(prefs.getInt(keys::IsMusicAuio.name, 0) == 1 && running);
-  SetVolumeMute(!(prefs.getInt(keys::IsSoundAuio.name, 0) == 1 && running));
+  const AudioKeys& on = keys_.get(world().prefs(), [](const eng::PrefStore& prefs) {
+    return AudioKeys{prefs.getInt(keys::IsMusicAuio.name, 0) == 1, prefs.getInt(keys::IsSoundAuio.name, 0) == 1};
+  });
+  if (eng::AudioSource* music = BackGroundMusic.get()) music->mute = !(on.music && running);
+  SetVolumeMute(!(on.sound && running));
 }
 
 void AudioController::SetVolumeMute(bool isMute) {

@@ -6,6 +6,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/object.h"
+#include "engine/prefs/pref_reading.h"
 
 class AudioController : public eng::Component {
   HR_COMPONENT(AudioController)
@@ -19,4 +20,8 @@ class AudioController : public eng::Component {
 
  private:
   void SetVolumeMute(bool isMute);
+  struct AudioKeys {
+    bool music = false, sound = false;
+  };
+  eng::PrefReading<AudioKeys> keys_;  // read every frame: looked up again only when the store changed
 };

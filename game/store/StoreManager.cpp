@@ -93,13 +93,11 @@ void StoreManager::start() {
 }
 
 const StoreManager::UnlockFlags& StoreManager::unlockFlags() {
-  const eng::PrefStore& prefs = world().prefs();
-  if (prefs.revision() == flagsRevision_) return flags_;
-  const auto on = [&](const auto& key) { return prefs.getString(key.name) == keys::kTrue; };
-  flags_ = {on(keys::AllTrucks), on(keys::AllLevels), on(keys::AllLevelsButton), on(keys::AllLevelsButton2),
-            on(keys::AllTruckButton)};
-  flagsRevision_ = prefs.revision();
-  return flags_;
+  return flags_.get(world().prefs(), [](const eng::PrefStore& prefs) {
+    const auto on = [&](const auto& key) { return prefs.getString(key.name) == keys::kTrue; };
+    return UnlockFlags{on(keys::AllTrucks), on(keys::AllLevels), on(keys::AllLevelsButton),
+                       on(keys::AllLevelsButton2), on(keys::AllTruckButton)};
+  });
 }
 
 void StoreManager::update() {

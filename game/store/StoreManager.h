@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/prefs/pref_reading.h"
 #include "engine/render/render_components.h"
 #include "engine/ui/widgets.h"
 #include "game/store/offers.h"
@@ -120,6 +121,5 @@ class StoreManager : public eng::Component {
   const UnlockFlags& unlockFlags();
 
   int shownCash_ = 0;
-  UnlockFlags flags_;
-  uint64_t flagsRevision_ = 0;  // no store has revision 0
+  eng::PrefReading<UnlockFlags> flags_;
 };

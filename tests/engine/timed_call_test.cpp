@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -85,26 +86,44 @@ TEST(TimedCall, CallsOfOnePassRunInDueOrderTiesInSchedulingOrder) {
   EXPECT_EQ(j, (Journal{"b.Tag now", "b.Tag tie-1", "a.Tag tie-2", "a.Tag tie-3", "a.Tag late"}));
 }
 
-// A burst of thousands of calls is sorted another way than a handful; the order must be
-// the same: by due time, ties in scheduling order, the zero delays first.
+// A burst of hundreds or thousands of calls is sorted another way than a handful, and
+// bursts of some shapes yet another; the order must be the same: by due time, ties in
+// scheduling order, negative delays as zero.
 TEST(TimedCall, ABurstOfCallsRunsInDueOrderTiesInSchedulingOrder) {
-  eng::World w;
-  Journal j;
-  auto& p = addProbe(w.create("P"), "p", j);
-  settle(w, j);
-  constexpr int kCalls = 3000;
-  std::vector<std::pair<float, int>> expected;
-  uint32_t seed = 7;
-  for (int i = 0; i < kCalls; ++i) {
-    seed = seed * 1664525u + 1013904223u;
-    const float delay = i % 7 == 0 ? 0.0f : float(seed >> 28) * 0.004f;  // 16 delays: many ties
-    p.invoke("Tag", delay, std::to_string(i));
-    expected.emplace_back(delay <= 0 ? 0.0f : delay, i);
+  // r: a random number in [0, 1)
+  struct Case {
+    const char* what;
+    int calls;
+    float (*delay)(int i, float r);
+  };
+  const Case cases[] = {
+      {"16 delays and zeros: many ties", 3000,
+       [](int i, float r) { return i % 7 == 0 ? 0.0f : float(int(r * 16)) * 0.004f; }},
+      {"all different, some negative", 3000, [](int i, float r) { return i % 5 == 0 ? -1.0f : r * 0.09f; }},
+      {"a few hundred", 300, [](int, float r) { return r * 0.09f; }},
+      {"bunched within a microsecond, one far off", 3000,
+       [](int i, float r) { return i == 1234 ? 0.09f : 0.05f + r * 1e-6f; }},
+      {"one never due", 3000, [](int i, float r) { return i == 99 ? std::numeric_limits<float>::infinity() : r * 0.09f; }},
+  };
+  for (const Case& c : cases) {
+    eng::World w;
+    Journal j;
+    auto& p = addProbe(w.create("P"), "p", j);
+    settle(w, j);
+    std::vector<std::pair<float, int>> expected;
+    uint32_t seed = 7;
+    for (int i = 0; i < c.calls; ++i) {
+      seed = seed * 1664525u + 1013904223u;
+      const float delay = c.delay(i, float(seed >> 8) / float(1 << 24));
+      p.invoke("Tag", delay, std::to_string(i));
+      if (delay < 0.1f) expected.emplace_back(delay <= 0 ? 0.0f : delay, i);
+    }
+    std::stable_sort(expected.begin(), expected.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    w.step(0.1f);  // one pass covers them all but the one never due
+    ASSERT_EQ(j.size(), expected.size()) << c.what;
+    for (size_t i = 0; i < j.size(); ++i) ASSERT_EQ(j[i], "p.Tag " + std::to_string(expected[i].second)) << c.what << " " << i;
+    EXPECT_EQ(w.scheduler().pendingCalls(), size_t(c.calls) - expected.size()) << c.what;
   }
-  std::stable_sort(expected.begin(), expected.end(), [](auto& a, auto& b) { return a.first < b.first; });
-  w.step(0.1f);  // one pass covers them all
-  ASSERT_EQ(j.size(), size_t(kCalls));
-  for (int i = 0; i < kCalls; ++i) ASSERT_EQ(j[size_t(i)], "p.Tag " + std::to_string(expected[size_t(i)].second)) << i;
 }
 
 TEST(TimedCall, ZeroDelayCallScheduledByACallRunsAtTheNextPass) {

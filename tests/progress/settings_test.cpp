@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
@@ -109,6 +110,29 @@ TEST(AudioController, AudibleOnlyWhenAllowedAndAtFullSpeed) {
     EXPECT_EQ(horn.mute, c.muted) << c.keys << " " << c.timeScale;
     EXPECT_EQ(ctl.Audios.size(), 2u);
   }
+}
+
+// The keys are read again only when the store changed: a change in play still shows at
+// the next frame, each key on its own sources.
+TEST(AudioController, FollowsTheKeysChangedInPlay) {
+  eng::World w;
+  w.beginBuild();
+  auto& music = w.create("Music").add<eng::AudioSource>();
+  auto& horn = w.create("Horn").add<eng::AudioSource>();
+  w.create("Muter").add<AudioController>().BackGroundMusic = &music;
+  w.endBuild();
+  struct Step { int musicKey, soundKey; bool musicMuted, hornMuted; };
+  for (Step s : {Step{0, 0, true, true}, Step{1, 0, false, true}, Step{1, 1, false, false}, Step{0, 1, true, false}}) {
+    w.prefs().setInt("IsMusicAuio", s.musicKey);
+    w.prefs().setInt("IsSoundAuio", s.soundKey);
+    w.step(1.0f / 60);
+    EXPECT_EQ(music.mute, s.musicMuted) << s.musicKey << s.soundKey;
+    EXPECT_EQ(horn.mute, s.hornMuted) << s.musicKey << s.soundKey;
+  }
+  w.setPrefs(std::make_unique<eng::PrefStore>());  // another store, both keys absent
+  w.step(1.0f / 60);
+  EXPECT_TRUE(music.mute);
+  EXPECT_TRUE(horn.mute);
 }
 
 }  // namespace

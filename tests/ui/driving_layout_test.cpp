@@ -3,6 +3,7 @@
 // them around their corners, and the top row (pause, camera, steering choice) keeps its place.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -17,7 +18,10 @@ namespace {
 
 const eng::Vec2 kScreen{1280, 720};
 
-std::map<std::string, eng::UiRect> hudRects(int leftHanded, int hudScale) {
+// The HUD laid out with the stored settings; `inPlay`, when given, changes them after the
+// first frame and one more frame runs.
+std::map<std::string, eng::UiRect> hudRects(int leftHanded, int hudScale,
+                                            const std::function<void(eng::PrefStore&)>& inPlay = {}) {
   eng::World w;
   w.setPrefs(std::make_unique<eng::PrefStore>());
   w.prefs().setInt("LeftHanded", leftHanded);
@@ -27,6 +31,10 @@ std::map<std::string, eng::UiRect> hudRects(int leftHanded, int hudScale) {
   w.loadSceneNow(2);
   w.input().beginFrame();
   w.step(1.0f / 60.0f);
+  if (inPlay) {
+    inPlay(w.prefs());
+    w.step(1.0f / 60.0f);
+  }
   // Show the steering wheel too, so both steering layouts are measured.
   for (eng::Object* root : w.roots())
     if (eng::Object* hud = root->findChild("GamePlayPanel"))
@@ -63,6 +71,19 @@ TEST(DrivingLayout, LeftHandedMirrorsTheControlsAndTheScaleSizesThem) {
       EXPECT_NEAR((*other)[name].x, right[name].x, 0.5f) << name;
       EXPECT_NEAR((*other)[name].y, right[name].y, 0.5f) << name;
     }
+  }
+}
+
+TEST(DrivingLayout, FollowsASettingChangedInPlay) {
+  const auto changed = hudRects(0, 100, [](eng::PrefStore& p) {
+    p.setInt("LeftHanded", 1);
+    p.setInt("HudScale", 80);
+  });
+  const auto storedSo = hudRects(1, 80);
+  for (const char* name : {"GasPedal", "BrakePedal", "LeftButton", "RightButton", "SteeringWheel"}) {
+    ASSERT_TRUE(changed.count(name) && storedSo.count(name)) << name;
+    EXPECT_NEAR(changed.at(name).x, storedSo.at(name).x, 0.5f) << name;
+    EXPECT_NEAR(changed.at(name).w, storedSo.at(name).w, 0.5f) << name;
   }
 }
 
