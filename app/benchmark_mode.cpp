@@ -9,7 +9,7 @@
 #include "app/perf_counters.h"
 #include "app/scenario/runner.h"
 #include "app/session.h"
-#include "content/art/art_prewarm.h"
+#include "content/gameplay/level_prewarm.h"
 #include "game/menu/SelectLevel.h"
 #include "game/play/Manager.h"
 
@@ -109,13 +109,14 @@ int runBenchmark(const Options& options, std::ostream& out) {
   w.loadSceneNow(1);
   w.step(scenario::kFrameStep);
   double menuMs = secondsSince(t0) * 1000;
-  // The level art is made in the background during the start scene's fixed wait, which
-  // in the game is far longer than that takes: the first load comes after it.
-  content::art::waitForLevelArt();
+  // The level art and the shared world are made in the background during the start
+  // scene's fixed wait, which in the game is far longer than that takes: the first load
+  // comes after it.
+  content::gameplay::waitForLevels();
   char line[200];
   std::snprintf(line, sizeof line,
                 "start-up: first frame %.1f ms, first menu frame %.1f ms (besides the fixed wait); "
-                "level art made in the background by %.1f ms\n",
+                "level art and world made in the background by %.1f ms\n",
                 startMs, menuMs, secondsSince(t0) * 1000);
   out << line;
   std::vector<uint32_t> perFrame;

@@ -33,6 +33,10 @@ struct WorldLook {
   eng::Object* snow = nullptr;
 };
 WorldLook buildWorld(eng::World& world);
+// Any thread. Makes, once, what buildWorld shares between every level and both looks:
+// the level and traffic files, the road network, the terrain, the dressing, the
+// snowbanks and the ground materials. A second caller waits for the first.
+void makeSharedWorld();
 
 // The five selectable trucks under PlayerCars and an inactive copy of each as respawn
 // template. Each truck's first child is its cargo holder with the seven cargo models.

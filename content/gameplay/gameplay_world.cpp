@@ -1,6 +1,7 @@
 // The world every level shares, built from the road network: terrain shaped by the
 // roads, the river, creek and lake, gullies, bridges, height gauges, the named yards,
 // signposts, the village, and the rim barrier; the summer and winter looks.
+#include <array>
 #include <cmath>
 
 #include "content/art/art.h"
@@ -8,6 +9,7 @@
 #include "content/gameplay/level_data.h"
 #include "content/gameplay/level_quality.h"
 #include "content/gameplay/road_network.h"
+#include "content/gameplay/traffic_data.h"
 #include "content/gameplay/winter_surfaces.h"
 #include "content/presentation/truck_camera.h"
 #include "engine/core/world.h"
@@ -66,8 +68,10 @@ struct TerrainData {
   eng::MeshPtr mesh;
 };
 
+// This and the other shared pieces below are made once and never destroyed: the start
+// scene has them made in the background (level_prewarm.h), which may outlast the process.
 const TerrainData& terrain() {
-  static const TerrainData t = [] {
+  static const auto* t = new TerrainData([] {
     TerrainData d;
     const int n = kTerrainCells + 1;
     d.heights = std::make_shared<std::vector<float>>(size_t(n * n));
@@ -76,8 +80,8 @@ const TerrainData& terrain() {
         (*d.heights)[size_t(r * n + c)] = terrainHeight(-kHalf + float(c) * kCell, -kHalf + float(r) * kCell);
     d.mesh = eng::meshes::heightfield(n, n, kCell, *d.heights, 8);
     return d;
-  }();
-  return t;
+  }());
+  return *t;
 }
 
 void meshObject(eng::World& w, const char* name, eng::Object* parent, const eng::MeshPtr& mesh,
@@ -296,7 +300,7 @@ struct Dressing {
 };
 
 const Dressing& dressing() {
-  static const Dressing d = [] {
+  static const auto* d = new Dressing([] {
     Dressing out;
     uint32_t seed = 131u;
     auto rnd = [&seed] {
@@ -326,8 +330,8 @@ const Dressing& dressing() {
       }
     }
     return out;
-  }();
-  return d;
+  }());
+  return *d;
 }
 
 void dress(eng::World& w, eng::Object& env, bool winter) {
@@ -369,14 +373,16 @@ eng::Color groundWeights(float x, float z, bool winter) {
 }
 
 eng::MaterialPtr groundMaterial(bool winter) {
-  // Made once: the splat maps never change, and a restart stays cheap.
-  static eng::MaterialPtr looks[2];
-  auto& m = looks[winter ? 1 : 0];
-  if (!m)
-    m = art::terrainMaterial(kTerrainCells, [winter](float u, float v) {
-      return groundWeights(-kHalf + u * 2 * kHalf, -kHalf + v * 2 * kHalf, winter);
-    });
-  return m;
+  // Made once, both looks: the splat maps never change, and a restart stays cheap.
+  static const auto* looks = [] {
+    auto make = [](bool snowy) {
+      return art::terrainMaterial(kTerrainCells, [snowy](float u, float v) {
+        return groundWeights(-kHalf + u * 2 * kHalf, -kHalf + v * 2 * kHalf, snowy);
+      });
+    };
+    return new std::array<eng::MaterialPtr, 2>{make(false), make(true)};
+  }();
+  return (*looks)[winter ? 1 : 0];
 }
 
 // Every road drawn as one merged mesh per surface, made once.
@@ -385,7 +391,7 @@ struct RoadMeshes {
 };
 
 const RoadMeshes& roadMeshes() {
-  static const RoadMeshes m = [] {
+  static const auto* m = new RoadMeshes([] {
     RoadMeshes out;
     std::vector<std::pair<eng::MeshPtr, std::pair<eng::Vec3, eng::Quat>>> paved, dirt, pads;
     for (const Road& r : roadNetwork().roads) {
@@ -398,13 +404,13 @@ const RoadMeshes& roadMeshes() {
     out.dirt = dirt.empty() ? nullptr : eng::meshes::merge(dirt);
     out.pads = pads.empty() ? nullptr : eng::meshes::merge(pads);
     return out;
-  }();
-  return m;
+  }());
+  return *m;
 }
 
 // Winter: ploughed snow heaped along both verges of every road on solid ground.
 const eng::MeshPtr& snowbankMesh() {
-  static const eng::MeshPtr m = [] {
+  static const auto* m = new eng::MeshPtr([] {
     std::vector<std::pair<eng::MeshPtr, std::pair<eng::Vec3, eng::Quat>>> banks;
     for (const Road& r : roadNetwork().roads) {
       if (r.isBridge() || r.kind == "ford") continue;
@@ -420,8 +426,8 @@ const eng::MeshPtr& snowbankMesh() {
       }
     }
     return eng::meshes::merge(banks);
-  }();
-  return m;
+  }());
+  return *m;
 }
 
 }  // namespace
@@ -457,6 +463,17 @@ float terrainHeight(float x, float z) {
     if (inside > -3) h = std::min(h, r.floor + (1 - smoothstep(-3, 1, inside) * verge) * std::max(0.0f, h - r.floor));
   }
   return h;
+}
+
+void makeSharedWorld() {
+  (void)shippedLevels();
+  (void)shippedTraffic();
+  (void)nearestRoad(0, 0);  // the road network and its segment grids
+  (void)nearestRoad(0, 0, true);
+  (void)terrain();
+  (void)dressing();
+  (void)snowbankMesh();  // not roadMeshes: the junction pads come from asphaltMesh's main-thread cache
+  (void)groundMaterial(false);  // both looks
 }
 
 WorldLook buildWorld(eng::World& w) {

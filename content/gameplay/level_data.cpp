@@ -186,14 +186,16 @@ std::filesystem::path levelsDirectory() {
   return std::filesystem::path(HAULROAD_SOURCE_DIR) / "content" / "levels";
 }
 
+// Never destroyed: the start scene has them read in the background (level_prewarm.h),
+// which may outlast the process.
 const std::vector<LevelFile>& shippedLevels() {
-  static const std::vector<LevelFile> levels = [] {
-    std::vector<LevelFile> out;
+  static const auto* levels = [] {
+    auto* out = new std::vector<LevelFile>;
     std::filesystem::path dir = levelsDirectory();
-    for (int l = 1; l <= 30; ++l) out.push_back(loadLevelFile(dir / levelFileName(l)));
+    for (int l = 1; l <= 30; ++l) out->push_back(loadLevelFile(dir / levelFileName(l)));
     return out;
   }();
-  return levels;
+  return *levels;
 }
 
 }  // namespace content

@@ -196,8 +196,10 @@ RoadNetwork parseRoadNetwork(const std::string& text, const std::string& fileNam
   return n;
 }
 
+// These two are never destroyed: the start scene has them made in the background
+// (level_prewarm.h), which may outlast the process.
 const RoadNetwork& roadNetwork() {
-  static const RoadNetwork n = [] {
+  static const auto* n = new RoadNetwork([] {
     std::filesystem::path file = levelsDirectory() / "road_network.json";
     std::ifstream in(file, std::ios::binary);
     if (!in) {
@@ -208,14 +210,14 @@ const RoadNetwork& roadNetwork() {
     std::ostringstream ss;
     ss << in.rdbuf();
     return parseRoadNetwork(ss.str(), "road_network.json");
-  }();
-  return n;
+  }());
+  return *n;
 }
 
 RoadProximity nearestRoad(float x, float z, bool solidGround) {
-  static const SegmentGrid all = [] { SegmentGrid g; g.build(roadNetwork(), false); return g; }();
-  static const SegmentGrid solid = [] { SegmentGrid g; g.build(roadNetwork(), true); return g; }();
-  return (solidGround ? solid : all).query(x, z);
+  static const auto* all = [] { auto* g = new SegmentGrid; g->build(roadNetwork(), false); return g; }();
+  static const auto* solid = [] { auto* g = new SegmentGrid; g->build(roadNetwork(), true); return g; }();
+  return (solidGround ? solid : all)->query(x, z);
 }
 
 }  // namespace content

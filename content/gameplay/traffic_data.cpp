@@ -176,13 +176,15 @@ TrafficFile loadTrafficFile(const std::filesystem::path& file) {
 // Beside the levels: $HAULROAD_CONTENT_DIR/traffic, else the source tree's.
 std::filesystem::path trafficDirectory() { return levelsDirectory().parent_path() / "traffic"; }
 
+// Never destroyed: the start scene has them read in the background (level_prewarm.h),
+// which may outlast the process.
 const std::vector<TrafficFile>& shippedTraffic() {
-  static const std::vector<TrafficFile> files = [] {
-    std::vector<TrafficFile> out;
-    for (int l = 1; l <= 30; ++l) out.push_back(loadTrafficFile(trafficDirectory() / levelFileName(l)));
+  static const auto* files = [] {
+    auto* out = new std::vector<TrafficFile>;
+    for (int l = 1; l <= 30; ++l) out->push_back(loadTrafficFile(trafficDirectory() / levelFileName(l)));
     return out;
   }();
-  return files;
+  return *files;
 }
 
 }  // namespace content

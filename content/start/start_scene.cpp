@@ -12,7 +12,7 @@
 #include "game/ads/RewardUser.h"
 #include "game/ui/text_effects.h"
 #include "game/ui/texts.h"
-#include "content/art/art_prewarm.h"
+#include "content/gameplay/level_prewarm.h"
 
 namespace content {
 namespace {
@@ -157,7 +157,7 @@ void buildStartScene(eng::World& w, const AdConfig& config) {
   progress.fill = &fill;
   // A later start (the facade is already alive) adds no second facade.
   if (!AdsManager::Instance) buildFacade(w, config);
-  art::prewarmLevelArt();  // made while the start scene waits its fixed seconds
+  gameplay::prewarmLevels();  // made while the start scene waits its fixed seconds
 }
 
 }  // namespace content
