@@ -17,6 +17,7 @@ void prewarmLevelArt() {
   std::call_once(started, [] {
     done = std::async(std::launch::async, [] {
       (void)musicTracks();
+      (void)engineHumClip();
       (void)groundTexture(0);
       (void)roadTexture(false);
     }).share();

@@ -94,7 +94,8 @@ eng::AudioClipPtr blip(const std::string& name, float f0, float f1, float dur, f
 }  // namespace
 
 eng::AudioClipPtr engineHumClip() {
-  static eng::AudioClipPtr clip = [] {
+  // Never destroyed: made in the background with the music (art_prewarm.h).
+  static const auto* clip = new eng::AudioClipPtr([] {
     // One second with whole-hertz partials: it loops without a click.
     auto c = make("engine_hum", 1.0f);
     uint32_t seed = 5;
@@ -108,8 +109,8 @@ eng::AudioClipPtr engineHumClip() {
       c.samples[i] = (firing * (0.85f + 0.15f * std::sin(kTau * 10 * t)) + rough * 4) * 0.5f;
     }
     return c.done();
-  }();
-  return clip;
+  }());
+  return *clip;
 }
 
 std::vector<eng::AudioClipPtr> musicTracks() {
