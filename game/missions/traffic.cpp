@@ -103,7 +103,8 @@ eng::Vec3 Traffic::eulerAngles() {
   if (readKnown_ && readStamp_ == frame_.stamp() && platform::sameBits(local, readLocal_)) return readEuler_;
   readLocal_ = local;
   readStamp_ = frame_.stamp();
-  const eng::Quat q = transform().rotation();
+  eng::Quat q = local;
+  if (!frame_.toWorld(q)) q = transform().rotation();
   if (!readKnown_ || !platform::sameBits(q, readRotation_)) {
     readRotation_ = q;
     readEuler_ = q.eulerDegrees();

@@ -18,12 +18,23 @@ class ParentFrame {
   // The local position Transform::setPosition() stores for the world point `p`: the same
   // steps as the parent's inverseTransformPoint(), so the same bits.
   eng::Vec3 toLocal(eng::Vec3 p) const;
+  // The parent's world rotation as read.
+  eng::Quat rotation() const { return rotation_; }
+  // The parent and every object above it sit at the origin, unturned and unscaled (a
+  // level's traffic): the walks up the parents are then worked out here, to the same bits.
+  bool plain() const { return plain_; }
+  // Under a plain frame, turns a local position into what Transform::position() gives for
+  // it; false (and left as it was) when the walk is needed.
+  bool toWorld(eng::Vec3& p) const;
+  // Under a plain frame, turns a local rotation into what Transform::rotation() gives.
+  bool toWorld(eng::Quat& q) const;
   // Changes whenever the frame read does.
   uint64_t stamp() const { return stamp_; }
 
  private:
   uint64_t parentSequence_ = 0, parentVersion_ = 0, stamp_ = 0;
-  bool known_ = false;
+  int depth_ = 0;  // objects above, when plain
+  bool known_ = false, plain_ = false;
   eng::Vec3 position_{}, scale_{1, 1, 1};
   eng::Quat rotation_{};
 };
