@@ -48,6 +48,14 @@ float reachOf(eng::Object& o) {
 
 float groundDistance(eng::Vec3 a, eng::Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
+// The wheels of a vehicle turn alike from the same rotation and update one after another:
+// the turn the last one worked out serves the next that starts from the same bits.
+struct LastTurn {
+  eng::Quat from, step, to;
+  bool known = false;
+};
+thread_local LastTurn lastTurn;
+
 }  // namespace
 
 // Walks the vehicle's active subtree in place: traffic stops and starts often, and a list
@@ -263,9 +271,14 @@ void TyreRotation::wheelrotate() {
     stepFor_ = speed;
     stepKnown_ = true;
   }
-  // What rotate() does, with the step's quaternion kept.
+  // What rotate() does, with the step's quaternion kept, and its product too when the wheel
+  // starts where the one before it did.
   eng::Transform& t = transform();
-  t.setLocalRotation(t.localRotation() * step_);
+  const eng::Quat from = t.localRotation();
+  LastTurn& last = lastTurn;
+  if (!last.known || !platform::sameBits(from, last.from) || !platform::sameBits(step_, last.step))
+    last = {from, step_, from * step_, true};
+  t.setLocalRotation(last.to);
 }
 
 void JunctionGuard::reflect(eng::TypeBuilder<JunctionGuard>& t) {
