@@ -124,9 +124,13 @@ eng::Vec3 Traffic::eulerAngles() {
 // A vehicle put inside the truck (a respawn, a teleport) would wait there for ever: its
 // sensor keeps stopping it. It waits a little, then jumps on along its path to a free spot.
 void Traffic::freeFromTruck() {
+  if (stoppers_.empty()) {  // the common case: nothing in the way
+    stuck_ = 0;
+    return;
+  }
   stoppers_.erase(std::remove_if(stoppers_.begin(), stoppers_.end(), [](const eng::ObjectRef& r) { return !r.get(); }),
                   stoppers_.end());
-  if (stoppers_.empty()) {  // the common case: nothing in the way
+  if (stoppers_.empty()) {
     stuck_ = 0;
     return;
   }

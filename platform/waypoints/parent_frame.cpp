@@ -1,7 +1,5 @@
 #include "platform/waypoints/parent_frame.h"
 
-#include <cmath>
-
 namespace platform {
 
 bool ParentFrame::refresh(const eng::Object& o) {
@@ -32,18 +30,6 @@ bool ParentFrame::refresh(const eng::Object& o) {
   return true;
 }
 
-namespace {
-bool finite(eng::Vec3 p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
-}  // namespace
-
-// Each step up a plain parent rotates by the identity and adds a zero: a finite part comes
-// out as it went in, but for a zero, which the last addition makes +0.
-bool ParentFrame::toWorld(eng::Vec3& p) const {
-  if (!plain_ || !finite(p)) return false;
-  p = p + eng::Vec3{};
-  return true;
-}
-
 // The walk's own products by the parents' rotations, which are all the identity: the
 // pointers need not be followed for them.
 bool ParentFrame::toWorld(eng::Quat& q) const {
@@ -52,10 +38,7 @@ bool ParentFrame::toWorld(eng::Quat& q) const {
   return true;
 }
 
-eng::Vec3 ParentFrame::toLocal(eng::Vec3 p) const {
-  // The inverse of a plain frame leaves a finite part as it is and makes a zero +0 (the
-  // tests go through every sign).
-  if (plain_ && finite(p)) return p + eng::Vec3{};
+eng::Vec3 ParentFrame::toLocalByWalk(eng::Vec3 p) const {
   const eng::Vec3 s = scale_;
   const eng::Vec3 l = rotation_.conjugate().rotate(p - position_);
   return {s.x != 0 ? l.x / s.x : 0, s.y != 0 ? l.y / s.y : 0, s.z != 0 ? l.z / s.z : 0};
