@@ -269,7 +269,9 @@ void TyreRotation::reflect(eng::TypeBuilder<TyreRotation>& t) {
 void TyreRotation::start() { speed = world().time().deltaTime; }
 
 void TyreRotation::wheelrotate() {
-  if (world().timeScale() == kPauseTimeScale) return;  // only the pause value stops it
+  // Through object(), whose accessors inline: every wheel comes here every frame.
+  eng::Object& o = object();
+  if (o.world().timeScale() == kPauseTimeScale) return;  // only the pause value stops it
   if (!stepKnown_ || !(speed == stepFor_)) {
     step_ = eng::Quat::fromEulerDegrees({speed * 500.0f, 0, 0});
     stepFor_ = speed;
@@ -277,7 +279,7 @@ void TyreRotation::wheelrotate() {
   }
   // What rotate() does, with the step's quaternion kept, and its product too when the wheel
   // starts where the one before it did.
-  eng::Transform& t = transform();
+  eng::Transform& t = o.transform();
   const eng::Quat from = t.localRotation();
   LastTurn& last = lastTurn;
   if (!last.known || !platform::sameBits(from, last.from) || !platform::sameBits(step_, last.step))

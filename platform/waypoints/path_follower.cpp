@@ -34,8 +34,7 @@ void PathFollower::Resume() {
   pauseLeft_ = 0;
 }
 
-const std::vector<eng::Vec3>& PathFollower::route() {
-  if (!points.empty() || waypoints.empty()) return points;
+const std::vector<eng::Vec3>& PathFollower::routeFromObjects() {
   fromObjects_.clear();
   for (auto& w : waypoints)
     if (eng::Object* o = w.get()) fromObjects_.push_back(o->transform().position());
@@ -49,7 +48,7 @@ void PathFollower::start() {
 }
 
 void PathFollower::update() {
-  float dt = world().time().deltaTime;
+  float dt = object().world().time().deltaTime;  // object()'s accessor inlines
   if (paused_) {
     if (untilResume_) return;
     pauseLeft_ -= dt;
@@ -70,7 +69,7 @@ void PathFollower::move(float metres) {
   const std::vector<eng::Vec3>& pts = route();
   if (finished_ || pts.empty()) return;
   if (next_ >= pts.size()) next_ = 0;
-  eng::Transform& tr = transform();
+  eng::Transform& tr = object().transform();
   // The parent's frame, kept from frame to frame: under a plain one, no walk up the parents.
   const bool parented = frame_.refresh(object());
   eng::Vec3 pos = tr.localPosition();
