@@ -48,6 +48,14 @@ float reachOf(eng::Object& o) {
 
 float groundDistance(eng::Vec3 a, eng::Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
+// The wheels of a vehicle turn alike from the same rotation and update one after another:
+// the turn the last one worked out serves the next that starts from the same bits.
+struct LastTurn {
+  eng::Quat from, step, to;
+  bool known = false;
+};
+thread_local LastTurn lastTurn;
+
 }  // namespace
 
 // Walks the vehicle's active subtree in place: traffic stops and starts often, and a list
@@ -103,7 +111,8 @@ eng::Vec3 Traffic::eulerAngles() {
   if (readKnown_ && readStamp_ == frame_.stamp() && platform::sameBits(local, readLocal_)) return readEuler_;
   readLocal_ = local;
   readStamp_ = frame_.stamp();
-  const eng::Quat q = transform().rotation();
+  eng::Quat q = local;
+  if (!frame_.toWorld(q)) q = transform().rotation();
   if (!readKnown_ || !platform::sameBits(q, readRotation_)) {
     readRotation_ = q;
     readEuler_ = q.eulerDegrees();
@@ -115,9 +124,13 @@ eng::Vec3 Traffic::eulerAngles() {
 // A vehicle put inside the truck (a respawn, a teleport) would wait there for ever: its
 // sensor keeps stopping it. It waits a little, then jumps on along its path to a free spot.
 void Traffic::freeFromTruck() {
+  if (stoppers_.empty()) {  // the common case: nothing in the way
+    stuck_ = 0;
+    return;
+  }
   stoppers_.erase(std::remove_if(stoppers_.begin(), stoppers_.end(), [](const eng::ObjectRef& r) { return !r.get(); }),
                   stoppers_.end());
-  if (stoppers_.empty()) {  // the common case: nothing in the way
+  if (stoppers_.empty()) {
     stuck_ = 0;
     return;
   }
@@ -256,15 +269,22 @@ void TyreRotation::reflect(eng::TypeBuilder<TyreRotation>& t) {
 void TyreRotation::start() { speed = world().time().deltaTime; }
 
 void TyreRotation::wheelrotate() {
-  if (world().timeScale() == kPauseTimeScale) return;  // only the pause value stops it
+  // Through object(), whose accessors inline: every wheel comes here every frame.
+  eng::Object& o = object();
+  if (o.world().timeScale() == kPauseTimeScale) return;  // only the pause value stops it
   if (!stepKnown_ || !(speed == stepFor_)) {
     step_ = eng::Quat::fromEulerDegrees({speed * 500.0f, 0, 0});
     stepFor_ = speed;
     stepKnown_ = true;
   }
-  // What rotate() does, with the step's quaternion kept.
-  eng::Transform& t = transform();
-  t.setLocalRotation(t.localRotation() * step_);
+  // What rotate() does, with the step's quaternion kept, and its product too when the wheel
+  // starts where the one before it did.
+  eng::Transform& t = o.transform();
+  const eng::Quat from = t.localRotation();
+  LastTurn& last = lastTurn;
+  if (!last.known || !platform::sameBits(from, last.from) || !platform::sameBits(step_, last.step))
+    last = {from, step_, from * step_, true};
+  t.setLocalRotation(last.to);
 }
 
 void JunctionGuard::reflect(eng::TypeBuilder<JunctionGuard>& t) {

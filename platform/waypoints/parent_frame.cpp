@@ -7,6 +7,7 @@ bool ParentFrame::refresh(const eng::Object& o) {
   if (!parent) {
     if (known_) ++stamp_;
     known_ = false;
+    plain_ = false;
     return false;
   }
   const eng::Transform& t = parent->transform();
@@ -18,11 +19,26 @@ bool ParentFrame::refresh(const eng::Object& o) {
   position_ = t.position();
   rotation_ = t.rotation();
   scale_ = t.lossyScale();
+  plain_ = true;
+  depth_ = 0;
+  for (const eng::Object* a = parent; a && plain_; a = a->parent(), ++depth_) {
+    const eng::Transform& at = a->transform();
+    plain_ = sameBits(at.localPosition(), eng::Vec3{}) && sameBits(at.localRotation(), eng::Quat{}) &&
+             sameBits(at.localScale(), eng::Vec3{1, 1, 1});
+  }
   ++stamp_;
   return true;
 }
 
-eng::Vec3 ParentFrame::toLocal(eng::Vec3 p) const {
+// The walk's own products by the parents' rotations, which are all the identity: the
+// pointers need not be followed for them.
+bool ParentFrame::toWorld(eng::Quat& q) const {
+  if (!plain_) return false;
+  for (int i = 0; i < depth_; ++i) q = eng::Quat{} * q;
+  return true;
+}
+
+eng::Vec3 ParentFrame::toLocalByWalk(eng::Vec3 p) const {
   const eng::Vec3 s = scale_;
   const eng::Vec3 l = rotation_.conjugate().rotate(p - position_);
   return {s.x != 0 ? l.x / s.x : 0, s.y != 0 ? l.y / s.y : 0, s.z != 0 ? l.z / s.z : 0};

@@ -34,8 +34,7 @@ void PathFollower::Resume() {
   pauseLeft_ = 0;
 }
 
-const std::vector<eng::Vec3>& PathFollower::route() {
-  if (!points.empty() || waypoints.empty()) return points;
+const std::vector<eng::Vec3>& PathFollower::routeFromObjects() {
   fromObjects_.clear();
   for (auto& w : waypoints)
     if (eng::Object* o = w.get()) fromObjects_.push_back(o->transform().position());
@@ -49,7 +48,7 @@ void PathFollower::start() {
 }
 
 void PathFollower::update() {
-  float dt = world().time().deltaTime;
+  float dt = object().world().time().deltaTime;  // object()'s accessor inlines
   if (paused_) {
     if (untilResume_) return;
     pauseLeft_ -= dt;
@@ -70,8 +69,11 @@ void PathFollower::move(float metres) {
   const std::vector<eng::Vec3>& pts = route();
   if (finished_ || pts.empty()) return;
   if (next_ >= pts.size()) next_ = 0;
-  eng::Transform& tr = transform();
-  eng::Vec3 pos = tr.position();
+  eng::Transform& tr = object().transform();
+  // The parent's frame, kept from frame to frame: under a plain one, no walk up the parents.
+  const bool parented = frame_.refresh(object());
+  eng::Vec3 pos = tr.localPosition();
+  if (parented && !frame_.toWorld(pos)) pos = tr.position();
   eng::Vec3 heading{};
   float left = metres;
   // Corners are cut at no point: leftover distance carries on along the next leg.
@@ -100,8 +102,8 @@ void PathFollower::move(float metres) {
       break;
     }
   }
-  // What setPosition() does, with the parent's frame kept from frame to frame.
-  if (frame_.refresh(object())) tr.setLocalPosition(frame_.toLocal(pos));
+  // What setPosition() does, in the parent's frame read above.
+  if (parented) tr.setLocalPosition(frame_.toLocal(pos));
   else tr.setPosition(pos);
   if (!faceTravel || !(heading.lengthSq() > 0)) return;
   // Along a straight leg the heading stays the same: its rotation is worked out once.
@@ -114,7 +116,9 @@ void PathFollower::move(float metres) {
   if (placedKnown_ && placedStamp_ == frame_.stamp() && sameBits(facing_, placedFacing_) &&
       sameBits(tr.localRotation(), placedLocal_))
     return;
-  tr.setRotation(facing_);
+  // What setRotation() does, with the parent's rotation as read.
+  if (parented) tr.setLocalRotation(frame_.rotation().conjugate() * facing_);
+  else tr.setRotation(facing_);
   placedLocal_ = tr.localRotation();
   placedFacing_ = facing_;
   placedStamp_ = frame_.stamp();

@@ -35,7 +35,9 @@ class PathFollower : public eng::Component {
   void update() override;
 
  private:
-  const std::vector<eng::Vec3>& route();
+  // The points as given, or those of the waypoint objects (which may move) read again.
+  const std::vector<eng::Vec3>& route() { return !points.empty() || waypoints.empty() ? points : routeFromObjects(); }
+  const std::vector<eng::Vec3>& routeFromObjects();
   void move(float metres);
   std::vector<eng::Vec3> fromObjects_;
   eng::Vec3 facedHeading_{};  // the heading `facing_` was worked out for

@@ -1,6 +1,10 @@
 // Traffic: stopping for obstacles and detected traffic, wheels with them, straightening.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_world.h"
@@ -191,6 +195,35 @@ TEST(Traffic, WheelsStopOnlyAtThePauseTimeScale) {
     w.step(kFrame);
     bool turned = !(wheel.transform().localRotation() == before);
     EXPECT_EQ(turned, c.turns) << c.scale;
+  }
+}
+
+// Each wheel turns from its own rotation by its own step, to the bits rotate() gives: the
+// turn one wheel works out serves only the next that starts from the same bits and steps
+// alike (wheels update one after another).
+TEST(Traffic, EveryWheelTurnsByItsOwnStepFromItsOwnRotation) {
+  eng::World w;
+  struct Wheel { eng::Object* o; float speed; eng::Quat start; };
+  std::vector<Wheel> wheels;
+  const eng::Quat tilted = eng::Quat::fromEulerDegrees({20, 0, 0});
+  for (Wheel c : {Wheel{nullptr, 0.02f, {}}, Wheel{nullptr, 0.02f, {}}, Wheel{nullptr, 0.02f, tilted},
+                  Wheel{nullptr, 0.03f, tilted}, Wheel{nullptr, 0.03f, {}}}) {
+    c.o = &w.create("Wheel" + std::to_string(wheels.size()));
+    c.o->transform().setLocalRotation(c.start);
+    c.o->add<TyreRotation>();
+    wheels.push_back(c);
+  }
+  w.step(0.02f);  // the first frame: each start() reads the step
+  for (Wheel& c : wheels) {
+    c.o->get<TyreRotation>()->speed = c.speed;
+    c.start = c.o->transform().localRotation();
+  }
+  w.step(kFrame);
+  for (const Wheel& c : wheels) {
+    // What rotate() stores: the product with the step, normalised.
+    const eng::Quat want = (c.start * eng::Quat::fromEulerDegrees({c.speed * 500.0f, 0, 0})).normalized();
+    const eng::Quat got = c.o->transform().localRotation();
+    EXPECT_EQ(0, std::memcmp(&want, &got, sizeof want)) << c.o->name();  // a zero's sign too
   }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/waypoints/path_follower.h"
 #include "tests/physics/physics_test_util.h"
 
@@ -127,6 +129,47 @@ TEST(PathFollower, ParentFrameMatchesTheTransformAndNoticesMoves) {
   EXPECT_TRUE(platform::sameBits(frame.toLocal(p), other.transform().inverseTransformPoint(p)));
   child.setParent(nullptr);
   EXPECT_FALSE(frame.refresh(child));
+}
+
+// Under parents that all sit at the origin unturned (a level's traffic) the frame works the
+// walks up the parents out itself: the same bits as the transform's own for every sign and
+// zero a part can have, and the walk again once a parent moves off the origin.
+TEST(PathFollower, PlainParentFrameGivesTheTransformsBits) {
+  PhysicsFixture f;
+  auto& top = f.world.create("Top");
+  auto& mid = f.world.create("Mid", &top);
+  auto& child = f.world.create("Child", &mid);
+  platform::ParentFrame frame;
+  ASSERT_TRUE(frame.refresh(child));
+  ASSERT_TRUE(frame.plain());
+  const float parts[] = {0.0f, -0.0f, 1.5f, -2.25f};
+  for (float x : parts)
+    for (float y : parts)
+      for (float z : parts) {
+        const Vec3 p{x, y, z};
+        EXPECT_TRUE(platform::sameBits(frame.toLocal(p), mid.transform().inverseTransformPoint(p))) << x << " " << y << " " << z;
+        child.transform().setLocalPosition(p);
+        Vec3 w = p;
+        ASSERT_TRUE(frame.toWorld(w));
+        EXPECT_TRUE(platform::sameBits(w, child.transform().position())) << x << " " << y << " " << z;
+        for (float qw : parts)
+          for (float qx : {0.0f, -0.0f, 0.5f}) {
+            child.transform().setLocalRotation({qx, x, y, qw == 0 && qx == 0 && x == 0 && y == 0 ? 1 : qw});
+            eng::Quat q = child.transform().localRotation();
+            ASSERT_TRUE(frame.toWorld(q));
+            EXPECT_TRUE(platform::sameBits(q, child.transform().rotation())) << qx << " " << x << " " << y << " " << qw;
+          }
+      }
+  const Vec3 inf{std::numeric_limits<float>::infinity(), 1, 1};
+  Vec3 w = inf;
+  EXPECT_FALSE(frame.toWorld(w));  // a multiplied zero would make the others NaN
+  top.transform().setLocalPosition({0, 1, 0});
+  frame.refresh(child);
+  EXPECT_FALSE(frame.plain());
+  const Vec3 p{12.3f, 0, -41.9f};
+  EXPECT_TRUE(platform::sameBits(frame.toLocal(p), mid.transform().inverseTransformPoint(p)));
+  w = p;
+  EXPECT_FALSE(frame.toWorld(w));
 }
 
 // A follower under a level object drives to its points in world space and faces them,
