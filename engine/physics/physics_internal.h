@@ -82,6 +82,7 @@ struct ColliderRec : Watched {
   bool roaming = false;  // a static collider or trigger moved by code since it was placed (awake, off the grid)
   bool queued = false;   // in this step's moved records
   uint64_t order = 0;    // standalone records: rises with their place in that list
+  uint64_t boundsStep = ~0ull;  // the step whose moves last set its broadphase bounds
   int group = 0;  // broadphase group as placed (triggers)
   std::unique_ptr<ShapeHolder> shape;
   std::unique_ptr<btCollisionObject> obj;  // own object: static colliders and triggers

@@ -459,6 +459,7 @@ void PhysicsWorld::Impl::moveRec(ColliderRec* r) {
     return;
   }
   world->updateSingleAabb(o);
+  r->boundsStep = steps;  // Bullet's pass of this step would only set the same bounds again
   // A static collider that code moves stays awake, so it meets sleeping bodies too.
   if (!r->owner) o->setActivationState(ACTIVE_TAG);
 }
@@ -478,10 +479,18 @@ void PhysicsWorld::Impl::gatherMoving(bool movedStaticsToo) {
   });
 }
 
+// A collider whose bounds pushMovedObjects() set this step is skipped: nothing moves it
+// between there and here, so the broadphase would get the same box again, which its tree
+// already holds (the call would only count itself and put the proxy first on its stage's
+// list, and a proxy updated every step is never taken off that list by its order).
 void PhysicsWorld::Impl::updateAwakeAabbs() {
   gatherMoving(true);
-  for (btCollisionObject* o : moving)
-    if (o->isActive()) world->updateSingleAabb(o);
+  for (btCollisionObject* o : moving) {
+    if (!o->isActive()) continue;
+    if (o->getUserIndex() == int(RecKind::Collider) && static_cast<ColliderRec*>(o->getUserPointer())->boundsStep == steps)
+      continue;
+    world->updateSingleAabb(o);
+  }
 }
 
 // As Bullet's own pass, which also gives every static island -1, companion -2 and hit
