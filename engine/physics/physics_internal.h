@@ -81,11 +81,6 @@ struct ColliderRec : Watched {
   bool light = false;
   bool roaming = false;  // a static collider or trigger moved by code since it was placed (awake, off the grid)
   bool queued = false;   // in this step's moved records
-  bool listed = false;   // its object itself on the World's moved list this step
-  // Triggers whose object's parent is their body's: the object's version less the
-  // parent's when last read, good until the object itself moves (then it is listed).
-  bool onParentKnown = false;
-  uint64_t onParent = 0;
   uint64_t order = 0;    // standalone records: rises with their place in that list
   uint64_t boundsStep = ~0ull;  // the step whose moves last set its broadphase bounds
   int group = 0;  // broadphase group as placed (triggers)
@@ -115,8 +110,7 @@ struct BodyRec : Watched {
   bool moved = true;          // its transform may have changed since it was last pushed to Bullet
   bool partsMoved = false;    // a part's may have, against the body's
   uint64_t version = ~0ull;
-  uint64_t current = 0;  // its transform version as step() `currentStep` found it (while `moved`, in the world)
-  uint64_t currentStep = ~0ull;
+  uint64_t current = 0;  // its transform version as this step found it (while `moved`, in the world)
   float mass = 1;
   // Velocities before the last step: a hit is judged by how fast the bodies closed, which
   // the solver has already taken away by the time the contact is read.

@@ -207,7 +207,6 @@ void PhysicsWorld::Impl::place(ColliderRec* r) {
   if (!r->light) world->addCollisionObject(o, group, maskOf(group));
   o->forceActivationState(b ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   r->version = c.transform().version();
-  r->onParentKnown = false;
   r->relVersion = ~0ull;  // a light trigger's frame on its body is taken when it first moves
   r->order = ++standaloneAdded;
   standalone.push_back(r);
@@ -373,20 +372,20 @@ void PhysicsWorld::Impl::takeMoves() {
   movedLight.clear();
   if (!scene) return;
   scene->takeMovedObjects(movedObjects);
-  for (const Object* top : movedObjects) noteMovedBelow(*top, true);
+  for (const Object* top : movedObjects) noteMovedBelow(*top);
   // Bullet's broadphase is updated in the order the full pass over `standalone` took. The
   // light records never reach it: their order changes nothing.
   std::sort(movedRecs.begin(), movedRecs.end(), [](const ColliderRec* a, const ColliderRec* b) { return a->order < b->order; });
 }
 
-void PhysicsWorld::Impl::noteMovedBelow(const Object& o, bool listed) {
-  if (o.movesWatchedHere() > 0) noteMoved(o, listed);
+void PhysicsWorld::Impl::noteMovedBelow(const Object& o) {
+  if (o.movesWatchedHere() > 0) noteMoved(o);
   if (o.movesWatchedBelow() == o.movesWatchedHere()) return;  // none in its children
   for (const Object* ch : o.children())
-    if (ch->movesWatchedBelow() > 0) noteMovedBelow(*ch, false);
+    if (ch->movesWatchedBelow() > 0) noteMovedBelow(*ch);
 }
 
-void PhysicsWorld::Impl::noteMoved(const Object& o, bool listed) {
+void PhysicsWorld::Impl::noteMoved(const Object& o) {
   for (auto* w = static_cast<Watched*>(o.moveWatch()); w; w = w->nextOnObject) {
     if (w->isBody) {
       static_cast<BodyRec*>(w)->moved = true;
@@ -395,12 +394,9 @@ void PhysicsWorld::Impl::noteMoved(const Object& o, bool listed) {
     auto* r = static_cast<ColliderRec*>(w);
     if (r->part) {
       r->owner->partsMoved = true;
-    } else if (r->obj) {
-      r->listed |= listed;
-      if (!r->queued) {
-        r->queued = true;
-        (r->light ? movedLight : movedRecs).push_back(r);
-      }
+    } else if (r->obj && !r->queued) {
+      r->queued = true;
+      (r->light ? movedLight : movedRecs).push_back(r);
     }
   }
 }
@@ -429,19 +425,7 @@ void PhysicsWorld::Impl::pushMovedObjects() {
 void PhysicsWorld::Impl::moveRec(ColliderRec* r) {
   r->queued = false;
   Collider& c = *r->c;
-  // A trigger on its body's object that did not move itself (only the body, its parent,
-  // did) has the version it had on its parent plus the parent's, which step() read.
-  const BodyRec* ob = r->owner;
-  const bool onBody = ob && ob->currentStep == steps && c.object().parent() == &ob->rb->object();
-  uint64_t v;
-  if (onBody && !r->listed && r->onParentKnown) {
-    v = r->onParent + ob->current;
-  } else {
-    v = c.object().transform().version();
-    r->onParentKnown = onBody;
-    if (onBody) r->onParent = v - ob->current;
-  }
-  r->listed = false;
+  uint64_t v = c.object().transform().version();
   if (v == r->version) return;
   r->version = v;
   if (!r->owner && r->trigger) staticTriggersDirty = true;
@@ -586,10 +570,7 @@ void PhysicsWorld::Impl::step() {
     }
     b->partsMoved = false;
     if (b->dirty) rebuild(b);
-    if (b->moved && b->inWorld) {
-      b->current = read ? bv : b->rb->transform().version();
-      b->currentStep = steps;
-    }
+    if (b->moved && b->inWorld) b->current = read ? bv : b->rb->transform().version();
     b->linearBefore = b->body->getLinearVelocity();
     b->angularBefore = b->body->getAngularVelocity();
   }

@@ -37,9 +37,8 @@ struct PhysicsWorld::Impl {
   // ---- one step ----
   void step();
   void takeMoves();
-  // The records of o and its subtree; `listed`: o itself was on the World's list.
-  void noteMovedBelow(const Object& o, bool listed);
-  void noteMoved(const Object& o, bool listed);  // those on o
+  void noteMovedBelow(const Object& o);  // the records of o and its subtree
+  void noteMoved(const Object& o);       // those on o
   void pushMovedObjects();
   void writeBack();
   void lightOverlaps();  // kinematic_overlaps.cpp: fills lightTouching
