@@ -1,5 +1,7 @@
 // Bullet shapes from collider components, scaled by their object's world scale.
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/physics/physics_internal.h"
 #include "engine/physics/terrain_shape.h"
@@ -29,6 +31,75 @@ btTransform bodyFrame(const RigidBody& rb) {
   btTransform t = objectFrame(rb.object());
   if (!(rb.centerOfMass == Vec3{})) t.setOrigin(t * toBt(rb.centerOfMass));  // most bodies: at the origin
   return t;
+}
+
+namespace {
+
+bool sameBits(const void* a, const void* b, size_t n) { return std::memcmp(a, b, n) == 0; }
+
+// At the origin, unturned and unscaled, to the bit.
+bool plainFrame(const Transform& t) {
+  const Vec3 p = t.localPosition(), s = t.localScale(), one{1, 1, 1}, zero{};
+  const Quat q = t.localRotation(), none{};
+  return sameBits(&p, &zero, sizeof p) && sameBits(&q, &none, sizeof q) && sameBits(&s, &one, sizeof s);
+}
+
+// Per part two bits, zero and sign; -1 when one is neither zero nor a normal number (a
+// NaN, an infinity, the rare subnormal: the walk decides those).
+int zeroClass(const float* f, int n) {
+  int cls = 0;
+  for (int i = 0; i < n; ++i) {
+    uint32_t u;
+    std::memcpy(&u, &f[i], sizeof u);
+    const uint32_t e = u >> 23 & 0xff, rest = u << 1;
+    if (e == 0xff || (e == 0 && rest != 0)) return -1;
+    cls |= int((rest == 0 ? 2u : 0u) | u >> 31) << (2 * i);
+  }
+  return cls;
+}
+
+}  // namespace
+
+// A plain parent turns a position p into p + 0 in each part (only a zero's sign can change)
+// and leaves the nonzero parts of a rotation as they are; the signs its products and sums
+// give the zero parts depend only on which parts are zero and on their signs. So with every
+// parent plain, the walk's rotation is read once for each such class and stands for the rest.
+btTransform bodyFrame(const RigidBody& rb, PlainParents& k) {
+  const Object& o = rb.object();
+  const Object* parent = o.parent();
+  if (!parent) return bodyFrame(rb);
+  const uint64_t pv = parent->transform().version();
+  if (k.parent != parent || k.sequence != parent->sequence() || k.version != pv) {
+    k.parent = parent;
+    k.sequence = parent->sequence();
+    k.version = pv;
+    k.plain = true;
+    for (const Object* a = parent; a && k.plain; a = a->parent()) k.plain = plainFrame(a->transform());
+    k.rotationClass = -1;
+    k.basisKnown = false;
+  }
+  const Transform& t = o.transform();
+  const Vec3 p = t.localPosition();
+  const float pf[3] = {p.x, p.y, p.z};
+  if (!k.plain || zeroClass(pf, 3) < 0) return bodyFrame(rb);
+  const Quat q = t.localRotation();
+  if (!k.basisKnown || !sameBits(&q, &k.basisFor, sizeof q)) {  // most steps a car keeps its heading
+    const float qf[4] = {q.x, q.y, q.z, q.w};
+    const int cls = zeroClass(qf, 4);
+    if (cls < 0) return bodyFrame(rb);
+    if (cls != k.rotationClass) {
+      k.rotationClass = cls;
+      k.rotation = t.rotation();
+    }
+    const Quat w{q.x != 0 ? q.x : k.rotation.x, q.y != 0 ? q.y : k.rotation.y, q.z != 0 ? q.z : k.rotation.z,
+                 q.w != 0 ? q.w : k.rotation.w};
+    k.basis.setRotation(toBt(w));
+    k.basisFor = q;
+    k.basisKnown = true;
+  }
+  btTransform f(k.basis, btVector3(p.x + 0.0f, p.y + 0.0f, p.z + 0.0f));
+  if (!(rb.centerOfMass == Vec3{})) f.setOrigin(f * toBt(rb.centerOfMass));  // as bodyFrame(rb)
+  return f;
 }
 
 namespace {

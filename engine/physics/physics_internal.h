@@ -45,6 +45,21 @@ std::unique_ptr<ShapeHolder> buildShape(const Collider& c, Vec3 scale, bool forD
 
 struct BodyRec;
 
+// What a body's parents make of its frame, kept while the parent's transform version holds.
+// Traffic sits under level objects that stand at the origin unturned and unscaled: their
+// walk up, done for every step's frame, changes nothing but the signs of zeros, and those
+// follow from which parts of the body's own position and rotation are zero and their signs.
+struct PlainParents {
+  const Object* parent = nullptr;
+  uint64_t sequence = 0, version = ~0ull;
+  bool plain = false;      // every one of them at the origin, unturned, unscaled
+  int rotationClass = -1;  // the zeros and signs of the local rotation `rotation` was made from
+  Quat rotation{};         // the world rotation then: its zeros stand for this class's
+  bool basisKnown = false;
+  Quat basisFor{};  // the local rotation `basis` was made for
+  btMatrix3x3 basis = btMatrix3x3::getIdentity();
+};
+
 enum class RecKind { Collider = 1, Body = 2 };
 
 // The records on one object, listed from the object (Object::moveWatch).
@@ -67,6 +82,7 @@ struct ColliderRec : Watched {
   bool roaming = false;  // a static collider or trigger moved by code since it was placed (awake, off the grid)
   bool queued = false;   // in this step's moved records
   uint64_t order = 0;    // standalone records: rises with their place in that list
+  uint64_t boundsStep = ~0ull;  // the step whose moves last set its broadphase bounds
   int group = 0;  // broadphase group as placed (triggers)
   std::unique_ptr<ShapeHolder> shape;
   std::unique_ptr<btCollisionObject> obj;  // own object: static colliders and triggers
@@ -94,6 +110,7 @@ struct BodyRec : Watched {
   bool moved = true;          // its transform may have changed since it was last pushed to Bullet
   bool partsMoved = false;    // a part's may have, against the body's
   uint64_t version = ~0ull;
+  uint64_t current = 0;  // its transform version as this step found it (while `moved`, in the world)
   float mass = 1;
   // Velocities before the last step: a hit is judged by how fast the bodies closed, which
   // the solver has already taken away by the time the contact is read.
@@ -105,10 +122,13 @@ struct BodyRec : Watched {
   btVector3 localLo, localHi;
   int layoutGroups = 0, layoutMasks = 0;
   bool layoutTriggers = false;
+  PlainParents parents;  // for bodyFrame(rb, parents)
 };
 
 // The body frame sits at the centre of mass.
 btTransform objectFrame(const Object& o);
 btTransform bodyFrame(const RigidBody& rb);
+// The same frame to the bit, without the walk up the parents while they are plain.
+btTransform bodyFrame(const RigidBody& rb, PlainParents& parents);
 
 }  // namespace eng::physics_detail

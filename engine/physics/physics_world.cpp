@@ -369,10 +369,12 @@ void PhysicsWorld::Impl::refreshTriggers(BodyRec* b) {
 // the listed objects are all that can have moved. Their versions still decide, as before.
 void PhysicsWorld::Impl::takeMoves() {
   movedRecs.clear();
+  movedLight.clear();
   if (!scene) return;
   scene->takeMovedObjects(movedObjects);
   for (const Object* top : movedObjects) noteMovedBelow(*top);
-  // Bullet's broadphase is updated in the order the full pass over `standalone` took.
+  // Bullet's broadphase is updated in the order the full pass over `standalone` took. The
+  // light records never reach it: their order changes nothing.
   std::sort(movedRecs.begin(), movedRecs.end(), [](const ColliderRec* a, const ColliderRec* b) { return a->order < b->order; });
 }
 
@@ -394,7 +396,7 @@ void PhysicsWorld::Impl::noteMoved(const Object& o) {
       r->owner->partsMoved = true;
     } else if (r->obj && !r->queued) {
       r->queued = true;
-      movedRecs.push_back(r);
+      (r->light ? movedLight : movedRecs).push_back(r);
     }
   }
 }
@@ -404,10 +406,10 @@ void PhysicsWorld::Impl::pushMovedObjects() {
     BodyRec* b = bp.get();
     if (!b->moved || !b->inWorld) continue;  // one out of the world is looked at when it is back
     b->moved = false;
-    uint64_t v = b->rb->transform().version();
+    const uint64_t v = b->current;  // read in step()
     if (v == b->version) continue;
     btRigidBody* body = b->body.get();
-    btTransform t = bodyFrame(*b->rb);
+    btTransform t = bodyFrame(*b->rb, b->parents);
     body->setWorldTransform(t);
     // A kinematic body moved by code gets the velocity of that move from Bullet, unless
     // the move was a jump; a teleported dynamic body keeps its velocity.
@@ -416,46 +418,50 @@ void PhysicsWorld::Impl::pushMovedObjects() {
     if (!b->rb->isKinematic()) body->activate(true);
     b->version = v;
   }
-  for (ColliderRec* r : movedRecs) {
-    r->queued = false;
-    Collider& c = *r->c;
-    uint64_t v = c.object().transform().version();
-    if (v == r->version) continue;
-    r->version = v;
-    if (!r->owner && r->trigger) staticTriggersDirty = true;
-    if (!r->owner && !r->roaming) {
-      r->roaming = true;
-      movedStatics.push_back(r);
-      if (!r->trigger) staticGrid.dirty = true;
-    }
-    // A light trigger that only rode along with its body: the overlap pass places it by the
-    // body's frame, and only when something comes near (kinematic_overlaps.cpp). (A body in
-    // the world holds its transform version from the loop above.)
-    if (r->light && r->owner->inWorld && v - r->owner->version == r->relVersion) continue;
-    Vec3 scale = c.transform().lossyScale();
-    btCollisionObject* o = r->obj.get();
-    if (!(scale == r->scale)) {
-      auto shape = buildShape(c, scale, false);
-      if (shape) {
-        bool in = inBullet(*o);
-        if (in) world->removeCollisionObject(o);
-        o->setCollisionShape(shape->shape.get());
-        r->shape = std::move(shape);
-        if (in) world->addCollisionObject(o, r->group, maskOf(r->group));
-        o->forceActivationState(r->owner ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-      }
-      r->scale = scale;
-    }
-    o->setWorldTransform(objectFrame(c.object()) * r->shape->offset);
-    if (r->light) {
-      r->relVersion = v - r->owner->rb->transform().version();
-      r->rel = r->owner->body->getWorldTransform().inverse() * o->getWorldTransform();
-      continue;
-    }
-    world->updateSingleAabb(o);
-    // A static collider that code moves stays awake, so it meets sleeping bodies too.
-    if (!r->owner) o->setActivationState(ACTIVE_TAG);
+  for (ColliderRec* r : movedLight) moveRec(r);
+  for (ColliderRec* r : movedRecs) moveRec(r);
+}
+
+void PhysicsWorld::Impl::moveRec(ColliderRec* r) {
+  r->queued = false;
+  Collider& c = *r->c;
+  uint64_t v = c.object().transform().version();
+  if (v == r->version) return;
+  r->version = v;
+  if (!r->owner && r->trigger) staticTriggersDirty = true;
+  if (!r->owner && !r->roaming) {
+    r->roaming = true;
+    movedStatics.push_back(r);
+    if (!r->trigger) staticGrid.dirty = true;
   }
+  // A light trigger that only rode along with its body: the overlap pass places it by the
+  // body's frame, and only when something comes near (kinematic_overlaps.cpp). (A body in
+  // the world holds its transform version from the loop above.)
+  if (r->light && r->owner->inWorld && v - r->owner->version == r->relVersion) return;
+  Vec3 scale = c.transform().lossyScale();
+  btCollisionObject* o = r->obj.get();
+  if (!(scale == r->scale)) {
+    auto shape = buildShape(c, scale, false);
+    if (shape) {
+      bool in = inBullet(*o);
+      if (in) world->removeCollisionObject(o);
+      o->setCollisionShape(shape->shape.get());
+      r->shape = std::move(shape);
+      if (in) world->addCollisionObject(o, r->group, maskOf(r->group));
+      o->forceActivationState(r->owner ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    }
+    r->scale = scale;
+  }
+  o->setWorldTransform(objectFrame(c.object()) * r->shape->offset);
+  if (r->light) {
+    r->relVersion = v - r->owner->rb->transform().version();
+    r->rel = r->owner->body->getWorldTransform().inverse() * o->getWorldTransform();
+    return;
+  }
+  world->updateSingleAabb(o);
+  r->boundsStep = steps;  // Bullet's pass of this step would only set the same bounds again
+  // A static collider that code moves stays awake, so it meets sleeping bodies too.
+  if (!r->owner) o->setActivationState(ACTIVE_TAG);
 }
 
 void PhysicsWorld::Impl::gatherMoving(bool movedStaticsToo) {
@@ -473,10 +479,18 @@ void PhysicsWorld::Impl::gatherMoving(bool movedStaticsToo) {
   });
 }
 
+// A collider whose bounds pushMovedObjects() set this step is skipped: nothing moves it
+// between there and here, so the broadphase would get the same box again, which its tree
+// already holds (the call would only count itself and put the proxy first on its stage's
+// list, and a proxy updated every step is never taken off that list by its order).
 void PhysicsWorld::Impl::updateAwakeAabbs() {
   gatherMoving(true);
-  for (btCollisionObject* o : moving)
-    if (o->isActive()) world->updateSingleAabb(o);
+  for (btCollisionObject* o : moving) {
+    if (!o->isActive()) continue;
+    if (o->getUserIndex() == int(RecKind::Collider) && static_cast<ColliderRec*>(o->getUserPointer())->boundsStep == steps)
+      continue;
+    world->updateSingleAabb(o);
+  }
 }
 
 // As Bullet's own pass, which also gives every static island -1, companion -2 and hit
@@ -542,13 +556,21 @@ void PhysicsWorld::Impl::step() {
   takeMoves();
   for (auto& bp : bodies) {
     BodyRec* b = bp.get();
+    // The body's transform version is read once a step, for its parts and pushMovedObjects().
+    uint64_t bv = 0;
+    bool read = false;
     if (!b->dirty && b->partsMoved) {
-      uint64_t bv = b->rb->transform().version();
-      for (ColliderRec* p : b->parts)
-        if (p->relVersion != p->c->transform().version() - bv) { b->dirty = true; break; }
+      bv = b->rb->transform().version();
+      read = true;
+      const Object& on = b->rb->object();
+      for (ColliderRec* p : b->parts) {
+        const Object& po = p->c->object();
+        if (p->relVersion != (&po == &on ? bv : po.transform().version()) - bv) { b->dirty = true; break; }
+      }
     }
     b->partsMoved = false;
     if (b->dirty) rebuild(b);
+    if (b->moved && b->inWorld) b->current = read ? bv : b->rb->transform().version();
     b->linearBefore = b->body->getLinearVelocity();
     b->angularBefore = b->body->getAngularVelocity();
   }

@@ -103,7 +103,9 @@ struct PhysicsWorld::Impl {
   // bodies and parts by their flags.
   World* scene = nullptr;  // the World of the records
   std::vector<Object*> movedObjects;
-  std::vector<ColliderRec*> movedRecs;
+  std::vector<ColliderRec*> movedRecs;   // those in Bullet's world, in `order`
+  std::vector<ColliderRec*> movedLight;  // light triggers, in no order
+  void moveRec(ColliderRec* r);          // one of them, for pushMovedObjects()
 
   // Static colliders and triggers that code moved since they were placed: awake from then on.
   std::vector<ColliderRec*> movedStatics;

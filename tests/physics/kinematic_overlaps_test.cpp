@@ -127,6 +127,27 @@ TEST(KinematicOverlaps, ATriggerIsMetWhereItsCarTookIt) {
   EXPECT_TRUE(f.physics->touching(zone, *f.world.findByName("GateB")->get<eng::BoxCollider>()));
 }
 
+// A trigger moved on its car in the frame the car moves too is met where it went, not
+// where riding along would have put it.
+TEST(KinematicOverlaps, ATriggerMovedAsItsCarMovesIsMetWhereItWent) {
+  for (bool kinematic : {true, false}) {
+    PhysicsFixture f;
+    auto& car = kinematicCar(f, "Car", {0, 1, 0});
+    if (!kinematic) car.get<eng::RigidBody>()->setKinematic(false);
+    auto& zone = f.childTrigger(car, "Sensor", {0, 0, 4}, {1, 1, 2});
+    auto& log = zone.object().add<ContactLog>();
+    f.box("Gate", {8, 1, 10}, {4, 2, 2}, false, true);
+    f.run(0.1f);
+    for (int i = 1; i <= 30; ++i) {
+      car.transform().setPosition({0, 1, 6.0f * float(i) / 30});
+      if (i == 30) zone.object().transform().setLocalPosition({8, 0, 4});  // into the gate
+      f.world.step(1 / 60.0f);
+    }
+    f.run(0.1f);
+    EXPECT_EQ(log.events, std::vector<std::string>{"enter Gate"}) << (kinematic ? "kinematic" : "dynamic");
+  }
+}
+
 // Large turned volumes far apart, as a level's mission and junction volumes: a car and its
 // sensor are met once on the way into each and once on the way out, stay met while deep
 // inside, and are not met within a volume's bounds but beside its turned box.
