@@ -97,16 +97,20 @@ inline Vec3 Quat::eulerDegrees() const {
   // Inverse of yaw(Y) * pitch(X) * roll(Z). Rotation matrix entries of q.
   float m12 = 2 * (y * z - w * x);  // row 1, col 2
   float sp = std::clamp(-m12, -1.0f, 1.0f);
-  float pitch = std::asin(sp);
+  // Level objects are often unpitched and unrolled: asin and atan2 of a signed zero (over
+  // a positive x) are that zero, so those calls are passed over with the same bits.
+  float pitch = sp == 0 ? sp : std::asin(sp);
+  auto angle = [](float a, float b) { return a == 0 && b > 0 ? a : std::atan2(a, b); };
   float yaw, roll;
   if (std::fabs(sp) < 0.99999f) {
-    yaw = std::atan2(2 * (x * z + w * y), 1 - 2 * (x * x + y * y));
-    roll = std::atan2(2 * (x * y + w * z), 1 - 2 * (x * x + z * z));
+    yaw = angle(2 * (x * z + w * y), 1 - 2 * (x * x + y * y));
+    roll = angle(2 * (x * y + w * z), 1 - 2 * (x * x + z * z));
   } else {  // gimbal lock: fold roll into yaw
-    yaw = std::atan2(-2 * (x * z - w * y), 1 - 2 * (y * y + z * z));
+    yaw = angle(-2 * (x * z - w * y), 1 - 2 * (y * y + z * z));
     roll = 0;
   }
   auto wrap = [](float d) {
+    if (d == 0) return d;  // fmod keeps a signed zero
     d = std::fmod(d, 360.0f);
     if (d < 0) d += 360.0f;
     if (d >= 360.0f) d -= 360.0f;

@@ -56,6 +56,51 @@ TEST(Euler, RoundTrips) {
   }
 }
 
+// eulerDegrees() as the plain formulas give it, every call made: its shortcuts for signed
+// zeros must give the same bits, the sign of a zero included.
+Vec3 plainEuler(Quat q) {
+  const float m12 = 2 * (q.y * q.z - q.w * q.x);
+  const float sp = std::clamp(-m12, -1.0f, 1.0f);
+  const float pitch = std::asin(sp);
+  float yaw, roll;
+  if (std::fabs(sp) < 0.99999f) {
+    yaw = std::atan2(2 * (q.x * q.z + q.w * q.y), 1 - 2 * (q.x * q.x + q.y * q.y));
+    roll = std::atan2(2 * (q.x * q.y + q.w * q.z), 1 - 2 * (q.x * q.x + q.z * q.z));
+  } else {
+    yaw = std::atan2(-2 * (q.x * q.z - q.w * q.y), 1 - 2 * (q.y * q.y + q.z * q.z));
+    roll = 0;
+  }
+  auto wrap = [](float d) {
+    d = std::fmod(d, 360.0f);
+    if (d < 0) d += 360.0f;
+    if (d >= 360.0f) d -= 360.0f;
+    return d;
+  };
+  return {pitch * eng::kRadToDeg, wrap(yaw * eng::kRadToDeg), wrap(roll * eng::kRadToDeg)};
+}
+
+TEST(Euler, SignedZeroShortcutsGiveThePlainFormulasBits) {
+  const float parts[] = {0.0f, -0.0f, 0.3f, -0.3f, 1.0f, -1.0f, 0.70710677f, 1e-30f};
+  for (float x : parts)
+    for (float y : parts)
+      for (float z : parts)
+        for (float w : parts) {
+          const Quat q{x, y, z, w};  // not normalised on purpose: any four floats
+          const Vec3 a = q.eulerDegrees(), b = plainEuler(q);
+          SCOPED_TRACE(std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(z) + " " +
+                       std::to_string(w));
+          for (int i = 0; i < 3; ++i) {
+            const float u = i == 0 ? a.x : i == 1 ? a.y : a.z, v = i == 0 ? b.x : i == 1 ? b.y : b.z;
+            if (std::isnan(v)) {
+              EXPECT_TRUE(std::isnan(u));
+            } else {
+              EXPECT_EQ(u, v);
+              EXPECT_EQ(std::signbit(u), std::signbit(v));
+            }
+          }
+        }
+}
+
 TEST(Euler, LookRotationPointsForwardAlongTheDirection) {
   for (Vec3 d : {Vec3{1, 0, 0}, Vec3{0, 0, -1}, Vec3{1, 1, 1}, Vec3{-2, -1, 0.5f}}) {
     expectNear(Quat::lookRotation(d).rotate({0, 0, 1}), d.normalized());
