@@ -19,6 +19,7 @@
 #include "app/scenario/extensions.h"
 #include "app/scenario/runner.h"
 #include "app/session.h"
+#include "content/gameplay/level_prewarm.h"
 #include "content/menu/menu_settings.h"
 #include "game/menu/SelectLevel.h"
 #include "game/menu/level_locks.h"
@@ -287,7 +288,8 @@ bool startsDirectly(const Options& o) {
   return !o.headless && !o.demo && o.screenshot.empty() && (o.level > 0 || o.mode != 0 || o.truck >= 0);
 }
 
-int run(int argc, char** argv) {
+namespace {
+int runCommand(int argc, char** argv) {
   std::string error;
   auto opts = parseArgs(argc, argv, &error);
   if (!opts) {
@@ -361,6 +363,15 @@ int run(int argc, char** argv) {
                "  haulroad --headless --script FILE\n";
   return 3;
 #endif
+}
+}  // namespace
+
+int run(int argc, char** argv) {
+  const int code = runCommand(argc, argv);
+  // The start scene's background threads may still be making the world the levels share;
+  // what they read is destroyed once main returns, so they finish first.
+  content::gameplay::waitForLevels();
+  return code;
 }
 
 }  // namespace app
