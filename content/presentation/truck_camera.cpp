@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/angle_wrap.h"
 #include "engine/core/number_convert.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
@@ -44,7 +45,7 @@ float TruckCamera::groundHeight(eng::World& w, eng::Vec3 p) {
 void TruckCamera::lateUpdate() {
   if (world().input().keyDown("c")) NextView();
   eng::Object* truck = target.get();
-  if (!truck || !truck->activeInHierarchy()) truck = world().findWithTag("Player");
+  if (!truck || !truck->activeInHierarchy()) truck = player_.first(world());
   if (!truck) return;
   // Unscaled time: the view settles even behind a frozen pause menu.
   float dt = world().time().unscaledDeltaTime;
@@ -60,14 +61,14 @@ void TruckCamera::lateUpdate() {
   // Follow the heading with a little lag, taking the short way round, and never more
   // than kMaxYawLag behind: the camera stays behind the truck in a tight turn instead of
   // swinging out wide.
-  float dy = std::remainder(truckYaw - yaw_, 2 * eng::kPi);
+  float dy = eng::remainderOf(truckYaw - yaw_, 2 * eng::kPi);
   yaw_ += dy * std::min(1.0f, dt * smoothing * 0.6f);
-  dy = std::remainder(truckYaw - yaw_, 2 * eng::kPi);
+  dy = eng::remainderOf(truckYaw - yaw_, 2 * eng::kPi);
   if (std::fabs(dy) > kMaxYawLag) yaw_ = truckYaw - std::copysign(kMaxYawLag, dy);
   eng::Vec3 dir{std::sin(yaw_), 0, std::cos(yaw_)};
   // Look ahead along the heading, further the faster the truck goes.
   float speed = 0;
-  if (auto* rb = truck->get<eng::RigidBody>()) speed = rb->velocity().length();
+  if (auto* rb = body_.on(truck)) speed = rb->velocity().length();
   float ahead = 4.0f + std::min(speed * 0.5f, 10.0f);
 
   eng::Vec3 wantPos, wantLook;

@@ -4,7 +4,12 @@
 // button cycle the chase, near and high views.
 #pragma once
 
+#include "engine/core/kept_lookup.h"
 #include "engine/core/object.h"
+
+namespace eng {
+class RigidBody;
+}
 
 namespace content {
 
@@ -30,6 +35,8 @@ class TruckCamera : public eng::Component {
   bool placed_ = false;
   int lastMode_ = -1;
   eng::ObjectRef followed_;
+  eng::TagWatch player_{"Player"};
+  eng::KeptComponent<eng::RigidBody> body_;
 };
 
 }  // namespace content
