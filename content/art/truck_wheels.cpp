@@ -37,7 +37,7 @@ void TruckWheels::lateUpdate() {
   last_ = p;
   hasLast_ = true;
   float target = 0;
-  if (auto* truck = object().get<platform::TruckController>()) target = truck->controls().steer * maxSteerDegrees;
+  if (auto* truck = truck_.on(&object())) target = truck->controls().steer * maxSteerDegrees;
   steer_ += (target - steer_) * std::min(1.0f, dt * 8);
   // Every wheel rolls by the same angle and the front two steer alike: two rotations worked
   // out a frame, not one a wheel.

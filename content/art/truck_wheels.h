@@ -4,7 +4,12 @@
 
 #include <vector>
 
+#include "engine/core/kept_lookup.h"
 #include "engine/core/object.h"
+
+namespace platform {
+class TruckController;
+}
 
 namespace content::art {
 
@@ -22,6 +27,7 @@ class TruckWheels : public eng::Component {
   eng::Vec3 last_{};
   bool hasLast_ = false;
   float steer_ = 0;
+  eng::KeptComponent<platform::TruckController> truck_;
 };
 
 }  // namespace content::art

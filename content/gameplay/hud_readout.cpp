@@ -27,8 +27,8 @@ uint32_t meterColour(float share) {
 }  // namespace
 
 void HudReadout::lateUpdate() {
-  eng::Object* player = world().findWithTag("Player");
-  auto* truck = player ? player->get<platform::TruckController>() : nullptr;
+  eng::Object* player = player_.first(world());
+  auto* truck = truck_.on(player);
   if (!truck) return;
   if (texts::version() != shownWords_) {
     shownWords_ = texts::version();
@@ -42,7 +42,7 @@ void HudReadout::lateUpdate() {
       shownSpeed_ = speed;
     }
   }
-  auto* load = player->get<LoadShift>();
+  auto* load = load_.on(player);
   if (eng::Object* meter = loadMeter.get()) {
     const bool carrying = load && load->carrying();
     if (meter->activeSelf() != carrying) meter->setActive(carrying);

@@ -2,9 +2,15 @@
 // so a stopped engine is never a silent one, and how far the load has slid on the bed.
 #pragma once
 
+#include "engine/core/kept_lookup.h"
 #include "engine/core/object.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/widgets.h"
+
+class LoadShift;
+namespace platform {
+class TruckController;
+}
 
 namespace content {
 
@@ -24,6 +30,9 @@ class HudReadout : public eng::Component {
   int shownSpeed_ = -1;
   int shownEngine_ = -1;
   int shownWords_ = -1;
+  eng::TagWatch player_{"Player"};
+  eng::KeptComponent<platform::TruckController> truck_;
+  eng::KeptComponent<LoadShift> load_;
 };
 
 }  // namespace content

@@ -23,7 +23,7 @@ void EngineSound::start() {
 
 void EngineSound::update() {
   eng::AudioSource* s = source.get();
-  auto* truck = object().get<platform::TruckController>();
+  auto* truck = truck_.on(&object());
   if (!s || !truck) return;
   if (truck->engineState() == platform::EngineState::Stopped) {
     if (s->isPlaying()) s->Stop();

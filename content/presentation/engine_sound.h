@@ -3,7 +3,12 @@
 #pragma once
 
 #include "engine/audio/audio.h"
+#include "engine/core/kept_lookup.h"
 #include "engine/core/object.h"
+
+namespace platform {
+class TruckController;
+}
 
 namespace content {
 
@@ -16,6 +21,9 @@ class EngineSound : public eng::Component {
   eng::Ref<eng::AudioSource> source;  // made on the same object when empty
   void start() override;
   void update() override;
+
+ private:
+  eng::KeptComponent<platform::TruckController> truck_;
 };
 
 }  // namespace content

@@ -72,8 +72,7 @@ void TouchDriveControls::turnWheel(float dt) {
 }
 
 void TouchDriveControls::update() {
-  eng::Object* player = world().findWithTag("Player");
-  auto* truck = player ? player->get<platform::TruckController>() : nullptr;
+  auto* truck = truck_.on(player_.first(world()));
   if (!truck) return;
   platform::SteeringMode mode = truck->steeringMode();
   if (eng::Object* s = steerButtons.get()) s->setActive(mode == platform::SteeringMode::Buttons);

@@ -5,10 +5,15 @@
 // and right buttons steer through a ramp; GAS with the engine off starts the engine.
 #pragma once
 
+#include "engine/core/kept_lookup.h"
 #include "engine/core/object.h"
 #include "engine/prefs/pref_reading.h"
 #include "engine/ui/widgets.h"
 #include "platform/vehicle/steer_ramp.h"
+
+namespace platform {
+class TruckController;
+}
 
 class TouchDriveControls : public eng::Component {
   HR_COMPONENT(TouchDriveControls)
@@ -32,4 +37,6 @@ class TouchDriveControls : public eng::Component {
   bool wasGas_ = false;
   platform::SteerRamp ramp_;
   eng::PrefReading<float> sensitivity_;  // read every frame a control is shown
+  eng::TagWatch player_{"Player"};
+  eng::KeptComponent<platform::TruckController> truck_;
 };

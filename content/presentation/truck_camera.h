@@ -4,7 +4,16 @@
 // button cycle the chase, near and high views.
 #pragma once
 
+#include <array>
+#include <cstddef>
+
+#include "engine/core/kept_lookup.h"
 #include "engine/core/object.h"
+
+namespace eng {
+class RigidBody;
+class TerrainCollider;
+}
 
 namespace content {
 
@@ -30,6 +39,17 @@ class TruckCamera : public eng::Component {
   bool placed_ = false;
   int lastMode_ = -1;
   eng::ObjectRef followed_;
+  eng::TagWatch player_{"Player"};
+  eng::KeptComponent<eng::RigidBody> body_;
+  void gatherTerrains();
+  float groundUnder(eng::Vec3 p) const;  // groundHeight over the gathered terrains
+  struct Terrain {
+    const eng::TerrainCollider* terrain = nullptr;
+    eng::Vec3 origin{};
+  };
+  static constexpr size_t kUngathered = ~size_t(0);
+  std::array<Terrain, 4> terrains_{};
+  size_t terrainCount_ = kUngathered;
 };
 
 }  // namespace content

@@ -369,6 +369,12 @@ std::vector<Object*> World::findAllWithTag(std::string_view tag) const {
   return it == tags_.end() ? std::vector<Object*>{} : it->second.active;
 }
 
+const std::vector<Object*>& World::activeWithTag(std::string_view tag) {
+  auto it = tags_.find(tag);
+  if (it == tags_.end()) it = tags_.emplace(std::string(tag), TagList{}).first;
+  return it->second.active;
+}
+
 size_t World::countWithTag(std::string_view tag) const {
   auto it = tags_.find(tag);
   return it == tags_.end() ? 0 : it->second.active.size();

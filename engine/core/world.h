@@ -77,6 +77,9 @@ class World {
   Object* findWithTag(std::string_view tag) const;  // first active; O(1)
   std::vector<Object*> findAllWithTag(std::string_view tag) const;  // active, scene order
   size_t countWithTag(std::string_view tag) const;
+  // The kept list behind findWithTag (active, scene order): it lives as long as the World,
+  // so a per-frame reader looks the tag up once (see TagWatch) instead of hashing it each time.
+  const std::vector<Object*>& activeWithTag(std::string_view tag);
   Object* findByName(std::string_view name) const;  // first active object of that name
   Object* findPath(std::string_view path) const;    // "a/b/c" from a root, active or not
   std::vector<Object*> roots() const;

@@ -23,7 +23,7 @@ bool TruckHazardWatch::loaded() const { return cargo::loadOnBed(object()) != nul
 
 void TruckHazardWatch::update() {
   if (lost_) return;
-  auto* rb = object().get<eng::RigidBody>();
+  auto* rb = body_.on(&object());
   if (rb && rb->isKinematic()) return;  // held at a yard or frozen behind a panel
   eng::Vec3 p = object().transform().position();
   if (std::fabs(p.x) > playRadius || std::fabs(p.z) > playRadius || p.y < lowestHeight) {

@@ -6,7 +6,12 @@
 // last checkpoint.
 #pragma once
 
+#include "engine/core/kept_lookup.h"
 #include "engine/core/object.h"
+
+namespace eng {
+class RigidBody;
+}
 
 class TruckHazardWatch : public eng::Component {
   HR_COMPONENT(TruckHazardWatch)
@@ -27,6 +32,7 @@ class TruckHazardWatch : public eng::Component {
   void lose(const std::string& why, const char* shown = "failed.load_on_rocks");
 
  private:
+  eng::KeptComponent<eng::RigidBody> body_;
   std::string shown_;
   float upsetFor_ = 0;
   bool lost_ = false;

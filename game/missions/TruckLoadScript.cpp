@@ -10,7 +10,7 @@ void TruckLoadScript::reflect(eng::TypeBuilder<TruckLoadScript>& t) {
   t.field("Player", &TruckLoadScript::Player);
 }
 
-void TruckLoadScript::update() { Player = world().findWithTag("Player"); }
+void TruckLoadScript::update() { Player = player_.first(world()); }
 
 void TruckLoadScript::onCollisionEnter(eng::Collision& c) {
   if (!c.other) return;

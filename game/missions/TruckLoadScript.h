@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/core/kept_lookup.h"
 #include "engine/core/object.h"
 
 class TruckLoadScript : public eng::Component {
@@ -20,4 +21,5 @@ class TruckLoadScript : public eng::Component {
 
  private:
   std::string lossReason_;
+  eng::TagWatch player_{"Player"};
 };

@@ -29,5 +29,12 @@ void LevelTimer::update() {
     if (Manager::instance) Manager::instance->LevelFailedOnTimeEnd();
     setEnabled(false);
   }
-  if (TimeText) TimeText->text = level_rules::countdownText(remainingtime);
+  if (eng::Text* text = TimeText.get()) {
+    const level_rules::Countdown now = level_rules::countdown(remainingtime);
+    if (!(now == shown_) || text->text != written_ || written_.empty()) {
+      text->text = level_rules::countdownText(now);
+      shown_ = now;
+      written_ = text->text;
+    }
+  }
 }

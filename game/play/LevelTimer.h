@@ -3,6 +3,7 @@
 
 #include "engine/core/object.h"
 #include "engine/ui/widgets.h"
+#include "game/play/level_rules.h"
 
 class LevelTimer : public eng::Component {
   HR_COMPONENT(LevelTimer)
@@ -15,4 +16,10 @@ class LevelTimer : public eng::Component {
 
   void start() override;
   void update() override;
+
+ private:
+  // The clock text is built again only when the shown second changes, or when something
+  // else wrote over it.
+  level_rules::Countdown shown_{};
+  std::string written_;
 };

@@ -209,7 +209,7 @@ void Manager::update() {
       showGameplay();
     }
   }
-  Player = world().findWithTag("Player");
+  Player = player_.first(world());
   if (!(Player == hookedTruck_)) followTruck(Player.get());
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/kept_lookup.h"
 #include "engine/core/object.h"
 #include "engine/audio/audio.h"
 #include "engine/core/scenes.h"
@@ -131,4 +132,5 @@ class Manager : public eng::Component {
     eng::Vec3 velocity{}, angular{};
   } heldMotion_;  // the truck's motion when a pause froze it
   eng::ObjectRef hookedTruck_;  // whose engine state the engine button shows
+  eng::TagWatch player_{"Player"};
 };

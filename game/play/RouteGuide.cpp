@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/angle_wrap.h"
 #include "engine/core/world.h"
 #include "game/ui/texts.h"
 #include "engine/ui/rect_transform.h"
@@ -82,7 +83,7 @@ eng::Vec2 RouteGuide::pinInside(eng::Vec2 p, float half) {
 }
 
 float RouteGuide::turnTowards(float from, float to, float k) {
-  return std::remainder(from + std::remainder(to - from, 360.0f) * k, 360.0f);
+  return eng::remainderOf(from + eng::remainderOf(to - from, 360.0f) * k, 360.0f);
 }
 
 void RouteGuide::update() {

@@ -39,16 +39,17 @@ int skyIndex(int level) {
 
 bool showsRateUs(int level) { return among(level, std::array{3, 8, 13, 18, 23, 28}); }
 
-std::string countdownText(float remaining) {
-  int minutes = int(remaining) / 60;
-  long seconds = std::lround(std::fmod(remaining, 60.0f));
+Countdown countdown(float remaining) {
+  Countdown c{int(remaining) / 60, std::lround(std::fmod(remaining, 60.0f))};
   // A remainder that rounds up to a whole minute is that minute: 59.6 s reads 1:0, not
   // 0:60 (which would show right after 1:0, as if the clock ran back).
-  if (seconds == 60) {
-    ++minutes;
-    seconds = 0;
+  if (c.seconds == 60) {
+    ++c.minutes;
+    c.seconds = 0;
   }
-  return std::to_string(minutes) + ":" + std::to_string(seconds);
+  return c;
 }
+
+std::string countdownText(Countdown c) { return std::to_string(c.minutes) + ":" + std::to_string(c.seconds); }
 
 }  // namespace level_rules

@@ -16,7 +16,15 @@ float timeLimit(int level);
 // Index into the six sky materials (0-2 summer, 3-5 winter).
 int skyIndex(int level);
 bool showsRateUs(int level);
-// "m:ss"-like text without padding: 200 -> "3:20", 65 -> "1:5", 59.6 -> "0:60".
-std::string countdownText(float remaining);
+// The clock's minutes and whole seconds: 200 -> 3:20, 65 -> 1:5, 59.6 -> 1:0.
+struct Countdown {
+  int minutes = 0;
+  long seconds = 0;
+  bool operator==(const Countdown&) const = default;
+};
+Countdown countdown(float remaining);
+// "m:ss"-like text without padding: "3:20", "1:5".
+std::string countdownText(Countdown c);
+inline std::string countdownText(float remaining) { return countdownText(countdown(remaining)); }
 
 }  // namespace level_rules

@@ -98,7 +98,7 @@ void TruckController::toggleEngine() {
 }
 
 float TruckController::speedKmh() const {
-  auto* rb = object().get<eng::RigidBody>();
+  auto* rb = body_.on(&object());
   if (!rb) return 0;
   return eng::dot(rb->velocity(), transform().forward()) * 3.6f;
 }

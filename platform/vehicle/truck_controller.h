@@ -9,8 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/kept_lookup.h"
 #include "engine/core/object.h"
 #include "platform/vehicle/truck_tuning.h"
+
+namespace eng {
+class RigidBody;
+}
 
 namespace platform {
 
@@ -88,6 +93,7 @@ class TruckController : public eng::Component {
   float rpm_ = 0;
   TruckVehicle* vehicle_ = nullptr;  // owned by the physics world, with the chassis body
   std::vector<eng::ObjectRef> wheelObjects_;
+  mutable eng::KeptComponent<eng::RigidBody> body_;  // the speed is read several times a frame
 };
 
 }  // namespace platform

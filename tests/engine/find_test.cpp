@@ -1,6 +1,7 @@
 // Finding objects and components: the tag index, names, paths, components by type.
 #include <gtest/gtest.h>
 
+#include "engine/core/kept_lookup.h"
 #include "tests/engine/engine_test_util.h"
 
 using namespace engine_test;
@@ -115,6 +116,39 @@ TEST_F(FindTest, ComponentsOnAnObjectAndItsChildren) {
   EXPECT_EQ(root.getAllInChildren<Probe>(true), (std::vector<Probe*>{&rootProbe, &offProbe, &onProbe}));
   root.setActive(false);
   EXPECT_EQ(root.getInChildren<Probe>(), nullptr);
+}
+
+// A per-frame hook keeps its lookups: they must still give what a fresh search gives when
+// the tag's first object changes and when the truck is destroyed and a new one takes its
+// handle slot.
+TEST_F(FindTest, KeptLookupsGiveWhatAFreshSearchGivesAcrossARespawn) {
+  eng::TagWatch player("Player");
+  eng::KeptComponent<Probe> probe;
+  EXPECT_EQ(player.first(w), nullptr) << "watched before any object has the tag";
+  eng::Object& truck = tagged("Truck", "Player");
+  EXPECT_EQ(player.first(w), &truck);
+  EXPECT_EQ(probe.on(&truck), nullptr);
+  auto& first = addProbe(truck, "first", j);
+  EXPECT_EQ(probe.on(&truck), &first) << "added after a search that found none";
+  addProbe(truck, "second", j);
+  EXPECT_EQ(probe.on(&truck), &first);
+
+  w.destroy(&truck);
+  w.step(kFrame);
+  EXPECT_EQ(player.first(w), nullptr);
+  eng::Object& respawned = tagged("Truck", "Player");
+  auto& fresh = addProbe(respawned, "fresh", j);
+  EXPECT_EQ(player.first(w), &respawned);
+  EXPECT_EQ(probe.on(&respawned), &fresh);
+  EXPECT_EQ(probe.on(nullptr), nullptr);
+
+  eng::Object& earlier = w.create("Other");
+  earlier.setTag("Player");
+  EXPECT_EQ(player.first(w), w.findWithTag("Player"));
+  respawned.setActive(false);
+  EXPECT_EQ(player.first(w), &earlier);
+  earlier.setTag("Untagged");
+  EXPECT_EQ(player.first(w), nullptr);
 }
 
 TEST_F(FindTest, EveryLiveComponentOfAType) {

@@ -1,6 +1,11 @@
 // Euler angles (pitch X, yaw Y, roll Z, composed yaw * pitch * roll) and transforms.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <limits>
+
+#include "engine/core/angle_wrap.h"
 #include "engine/core/math.h"
 #include "engine/core/world.h"
 
@@ -99,6 +104,24 @@ TEST(Euler, SignedZeroShortcutsGiveThePlainFormulasBits) {
             }
           }
         }
+}
+
+TEST(AngleWrap, RemainderOfGivesTheLibraryBits) {
+  const float turn = 2 * eng::kPi;
+  const float half = 0.5f * turn;
+  const float xs[] = {0.0f, -0.0f, 1e-40f, 0.5f, -2.9f, half, -half, std::nextafter(half, 10.0f),
+                      std::nextafter(-half, -10.0f), 4.0f, -7.5f, 180.0f, -180.0f, 180.00002f, 359.9f,
+                      -721.0f, 1e9f, std::numeric_limits<float>::infinity(),
+                      std::numeric_limits<float>::quiet_NaN()};
+  for (float period : {turn, 360.0f})
+    for (float x : xs) {
+      SCOPED_TRACE(std::to_string(x) + " over " + std::to_string(period));
+      const float want = std::remainder(x, period), got = eng::remainderOf(x, period);
+      if (std::isnan(want))
+        EXPECT_TRUE(std::isnan(got));
+      else
+        EXPECT_EQ(std::bit_cast<uint32_t>(got), std::bit_cast<uint32_t>(want));
+    }
 }
 
 TEST(Euler, LookRotationPointsForwardAlongTheDirection) {

@@ -78,6 +78,31 @@ TEST(TruckCameraTest, StaysAboveRisingGround) {
   EXPECT_GT(content::TruckCamera::groundHeight(f.w, p), 3);  // the test really is on the hill
 }
 
+// The camera keeps a few terrains' corners for its probes and walks the world's list past
+// that: far-off terrains (a grid away, no ground under the camera) leave the view alone
+// either way.
+TEST(TruckCameraTest, FarTerrainsLeaveTheViewAsItWas) {
+  auto view = [](int farTerrains) {
+    CameraFixture f(12);
+    for (int i = 0; i < farTerrains; ++i) {
+      eng::Object& o = f.w.create("Far");
+      o.transform().setPosition({500.0f + 100.0f * float(i), 0, 500});
+      auto& t = o.add<eng::TerrainCollider>();
+      t.rows = t.cols = 2;
+      t.heights = std::make_shared<const std::vector<float>>(4, 30.0f);
+    }
+    f.run(120);
+    return f.cam->transform().position();
+  };
+  const eng::Vec3 alone = view(0);
+  for (int far : {1, 3, 4, 6}) {
+    const eng::Vec3 p = view(far);
+    EXPECT_EQ(p.x, alone.x) << far;
+    EXPECT_EQ(p.y, alone.y) << far;
+    EXPECT_EQ(p.z, alone.z) << far;
+  }
+}
+
 TEST(TruckCameraTest, KeyCCyclesChaseNearAndHigh) {
   CameraFixture f(0);
   f.run(2);
