@@ -288,9 +288,13 @@ float crossingGapFrom(eng::World& world, const TruckPose& truck, eng::Vec3 dir, 
 
 }  // namespace
 
+float trafficGap(eng::World& world, eng::Object& truck, eng::Vec3 dir, float range, TrafficParents& kept) {
+  return trafficGapFrom(world, poseOf(truck), dir, range, kept);
+}
+
 float trafficGap(eng::World& world, eng::Object& truck, eng::Vec3 dir, float range) {
   TrafficParents kept;
-  return trafficGapFrom(world, poseOf(truck), dir, range, kept);
+  return trafficGap(world, truck, dir, range, kept);
 }
 
 float crossingGap(eng::World& world, eng::Object& truck, eng::Vec3 dir, float range) {

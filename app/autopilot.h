@@ -76,6 +76,8 @@ std::vector<eng::Vec3> currentRoute(eng::World& world);
 // How far ahead of the truck (along `dir` from its nose, over its width) the nearest
 // traffic vehicle is, within `range` metres; infinity when none.
 float trafficGap(eng::World& world, eng::Object& truck, eng::Vec3 dir, float range);
+// The same, with what is kept about the traffic from the last call (as the autopilot asks).
+float trafficGap(eng::World& world, eng::Object& truck, eng::Vec3 dir, float range, TrafficParents& kept);
 // How far ahead of the truck's nose the barrier of a closing level crossing is, within
 // `range` metres along `dir`; infinity when none.
 float crossingGap(eng::World& world, eng::Object& truck, eng::Vec3 dir, float range);
