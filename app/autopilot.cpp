@@ -303,16 +303,32 @@ float crossingGap(eng::World& world, eng::Object& truck, eng::Vec3 dir, float ra
 
 int trafficCount(eng::World& world) { return int(world.findAllWithTag("trafic").size()); }
 
+namespace {
+
+const TruckParts& partsOf(eng::World& world, eng::Object& truck, TruckParts& kept) {
+  const size_t count = truck.components().size();
+  const bool all = kept.controller && kept.body && kept.box;
+  if (kept.world != &world || kept.truck != &truck || kept.sequence != truck.sequence() ||
+      (!all && kept.components != count))
+    kept = {&world, &truck, truck.sequence(), count, truck.get<platform::TruckController>(),
+            truck.get<eng::RigidBody>(), truck.get<eng::BoxCollider>()};
+  return kept;
+}
+
+}  // namespace
+
 bool driveOneFrame(eng::World& world, Autopilot& pilot) {
   eng::Object* truck = playerTruck(world);
-  auto* tc = truck ? truck->get<platform::TruckController>() : nullptr;
+  if (!truck) return false;
+  const TruckParts& parts = partsOf(world, *truck, pilot.truckParts);
+  auto* tc = parts.controller;
   if (!tc) return false;
-  auto* rb = truck->get<eng::RigidBody>();
+  auto* rb = parts.body;
   // The truck's rotation once for its forward and right (each of Transform's walks up
   // the parents); the same numbers as asking the transform for each.
   eng::Transform& t = truck->transform();
   const eng::Quat q = t.rotation();
-  const TruckPose pose{truck->get<eng::BoxCollider>(), rb, t.position(), q.rotate({0, 0, 1})};
+  const TruckPose pose{parts.box, rb, t.position(), q.rotate({0, 0, 1})};
   eng::Vec3 v = rb ? rb->velocity() : eng::Vec3{};
   float speed = dot(v, pose.forward);
   // Far enough to stop from this speed, and a little more.

@@ -8,7 +8,7 @@
 #include "engine/core/math.h"
 #include "platform/vehicle/route_driver.h"
 
-namespace eng { class World; class Object; }
+namespace eng { class World; class Object; class RigidBody; class BoxCollider; }
 
 namespace app {
 
@@ -62,10 +62,25 @@ struct TrafficParents {
   const eng::World* world = nullptr;  // the memos are of this world's cars
 };
 
-// The route driver at the wheel, with what it keeps between frames about the traffic.
+// The truck's parts the autopilot reads, found once for the truck. An object's components
+// are only ever added, so one found stays the first of its kind while the object lives,
+// and a missing one can only come with a new component.
+struct TruckParts {
+  const eng::World* world = nullptr;
+  const eng::Object* truck = nullptr;
+  uint64_t sequence = 0;
+  size_t components = 0;
+  platform::TruckController* controller = nullptr;
+  eng::RigidBody* body = nullptr;
+  eng::BoxCollider* box = nullptr;
+};
+
+// The route driver at the wheel, with what it keeps between frames about the truck and
+// the traffic.
 class Autopilot : public platform::RouteDriver {
  public:
   using RouteDriver::RouteDriver;
+  TruckParts truckParts;
   TrafficParents trafficParents;
 };
 
