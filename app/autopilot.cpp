@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "content/gameplay/level_crossing.h"
@@ -54,8 +55,9 @@ void rotationOf(eng::Quat q, double r[3][3]) {
   r[2][0] -= 2 * w * u[1], r[2][1] += 2 * w * u[0];
 }
 
-void buildChain(ParentChain& c, const eng::Object* parent) {
+void buildChain(ParentChain& c, const eng::Object* parent, uint64_t& builds) {
   c = ParentChain{};
+  c.build = ++builds;
   c.parent = parent;
   c.version = parent ? parent->transform().version() : 0;
   for (const eng::Object* o = parent; o; o = o->parent()) {
@@ -82,15 +84,19 @@ void buildChain(ParentChain& c, const eng::Object* parent) {
     for (int i = 0; i < 3; ++i) c.scale[i] *= sv[i];
     ++c.depth;
   }
+  double frobenius = 0;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) frobenius += c.m[i][j] * c.m[i][j];
+  c.norm = std::sqrt(frobenius) * (1 + 1e-9);
 }
 
 // True when no ray can pass within reach of the car, whatever the float rounding of the
 // exact test: the car's world point is found here in double, and the margins cover the
 // rounding of the float walk (a few parts in ten million per step, allowed a hundred
 // times over) and of the test itself.
-bool surelyOutOfReach(const ParentChain& c, const eng::Object& car, const eng::BoxCollider* box, const Reach& rays) {
-  const eng::Transform& tr = car.transform();
-  const eng::Vec3 x = tr.localPosition(), ls = tr.localScale();
+// `excess` is by how much (the gap less all it allows), `size` the car's distance.
+bool surelyOutOfReach(const ParentChain& c, eng::Vec3 x, eng::Vec3 ls, const eng::BoxCollider* box, const Reach& rays,
+                      double& excess, double& size) {
   // The middle ray; the others lie within `spread` of it.
   double to[3];
   for (int i = 0; i < 3; ++i) to[i] = c.t[i] + c.m[i][0] * x.x + c.m[i][1] * x.y + c.m[i][2] * x.z - rays.from[i];
@@ -105,9 +111,47 @@ bool surelyOutOfReach(const ParentChain& c, const eng::Object& car, const eng::B
   const double along = std::clamp(to[0] * rays.dir[0] + to[1] * rays.dir[1] + to[2] * rays.dir[2], 0.0, rays.range);
   const double d[3] = {to[0] - rays.dir[0] * along, to[1] - rays.dir[1] * along, to[2] - rays.dir[2] * along};
   const double gap = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-  const double size = std::sqrt(to[0] * to[0] + to[1] * to[1] + to[2] * to[2]);
+  size = std::sqrt(to[0] * to[0] + to[1] * to[1] + to[2] * to[2]);
   const double walk = c.growth * std::sqrt(double(x.x) * x.x + double(x.y) * x.y + double(x.z) * x.z) + c.reach + offset;
-  return gap > (radius + offset) * 1.001 + c.rounding * walk + 1e-4 * size + rays.slack;
+  const double allowed = (radius + offset) * 1.001 + c.rounding * walk + 1e-4 * size + rays.slack;
+  excess = gap - allowed;
+  return gap > allowed;
+}
+
+double length3(double x, double y, double z) { return std::sqrt(x * x + y * y + z * z); }
+
+bool sameBits(eng::Vec3 a, eng::Vec3 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Whether a car found out of reach before surely still is. Its world point has moved by
+// no more than the chain's norm times its own move; the gap to the rays shrinks by no
+// more than that and the rays' travel (a point's distance to a segment moves no more
+// than the point or either end does); what the test allows grows with the car's move,
+// the rays' travel and margin. The rest (its box, scale and chain) is as it was, or it
+// is measured again. The test's direction is a float unit, so its gap exceeds the true
+// distance to the segment by a few parts in ten million of its size and range: allowed
+// a hundred times over.
+void rememberOut(CarMemo& m, const eng::BoxCollider* box, const ParentChain& c, eng::Vec3 x, eng::Vec3 ls,
+                 const TrafficParents& kept, const Reach& rays, double excess, double size) {
+  m.out = true;
+  m.centre = box ? box->center : eng::Vec3{};
+  m.size = box ? box->size : eng::Vec3{};
+  m.scale = ls;
+  m.at = x;
+  m.chainBuild = c.build;
+  m.travel = kept.travel;
+  m.budget = excess + rays.slack - 1e-5 * (size + rays.range) - 1e-6;
+  m.perMetre = (c.norm * (1 + 1e-9) * (1 + 1e-4) + c.rounding * c.growth) * (1 + 1e-9);
+}
+
+bool stillOutOfReach(const CarMemo& m, const eng::BoxCollider* box, const ParentChain& c, eng::Vec3 x, eng::Vec3 ls,
+                     const TrafficParents& kept, const Reach& rays) {
+  if (m.chainBuild != c.build || !sameBits(ls, m.scale)) return false;
+  if (box && !(sameBits(box->center, m.centre) && sameBits(box->size, m.size))) return false;
+  const double shift = ((kept.travel - m.travel) * (1 + 1e-9) + 1e-9 * kept.travel) * (1 + 1e-4);
+  const double left = m.budget - rays.slack - shift;
+  if (!(left > 0)) return false;
+  const double dx = length3(double(x.x) - m.at.x, double(x.y) - m.at.y, double(x.z) - m.at.z);
+  return left > m.perMetre * dx;
 }
 
 // The same objects up the chain, none of them moved since: each transform's own count of
@@ -126,13 +170,13 @@ const ParentChain* chainFor(TrafficParents& kept, const eng::Object* parent) {
     ParentChain& c = kept.chains[i];
     if (c.parent != parent || (parent && c.seq[0] != parent->sequence())) continue;
     if (c.checkedIn != kept.call) {
-      if (!stillAsBuilt(c, parent)) buildChain(c, parent);
+      if (!stillAsBuilt(c, parent)) buildChain(c, parent, kept.builds);
       c.checkedIn = kept.call;
     }
     return &c;
   }
   ParentChain& c = kept.chains[kept.known < TrafficParents::kChains ? kept.known++ : kept.call % TrafficParents::kChains];
-  buildChain(c, parent);
+  buildChain(c, parent, kept.builds);
   c.checkedIn = kept.call;
   return &c;
 }
@@ -148,10 +192,38 @@ unsigned raysThatMayMeetTraffic(eng::World& world, const Rays& r, TrafficParents
   ++kept.call;
   const Reach reach{{r.from[1].x, r.from[1].y, r.from[1].z}, {r.dir.x, r.dir.y, r.dir.z}, r.range,
                     r.spread + 1e-4 * (double(r.range) + r.spread) + 0.01};
-  for (eng::Component* c : world.activeComponentsOfType(eng::typeOf<Traffic>())) {
+  const double end[3] = {reach.from[0] + reach.dir[0] * reach.range, reach.from[1] + reach.dir[1] * reach.range,
+                         reach.from[2] + reach.dir[2] * reach.range};
+  if (kept.raysKnown)
+    kept.travel += std::max(length3(reach.from[0] - kept.from[0], reach.from[1] - kept.from[1], reach.from[2] - kept.from[2]),
+                            length3(end[0] - kept.end[0], end[1] - kept.end[1], end[2] - kept.end[2]));
+  std::copy(reach.from, reach.from + 3, kept.from);
+  std::copy(end, end + 3, kept.end);
+  kept.raysKnown = true;
+  const std::vector<eng::Component*>& traffic = world.activeComponentsOfType(eng::typeOf<Traffic>());
+  if (kept.world != &world) kept.cars.clear(), kept.world = &world;
+  if (kept.cars.size() < traffic.size()) kept.cars.resize(traffic.size());
+  for (size_t n = 0; n < traffic.size(); ++n) {
+    eng::Component* c = traffic[n];
     eng::Object& car = c->object();
-    const auto* box = car.get<eng::BoxCollider>();
-    if (surelyOutOfReach(*chainFor(kept, car.parent()), car, box, reach)) continue;
+    CarMemo& memo = kept.cars[n];
+    if (memo.traffic != c || memo.sequence != car.sequence() || (!memo.box && memo.components != car.components().size())) {
+      memo = CarMemo{};
+      memo.traffic = c;
+      memo.sequence = car.sequence();
+      memo.box = car.get<eng::BoxCollider>();
+      memo.components = car.components().size();
+    }
+    const auto* box = static_cast<const eng::BoxCollider*>(memo.box);
+    const ParentChain& chain = *chainFor(kept, car.parent());
+    const eng::Vec3 x = car.transform().localPosition(), ls = car.transform().localScale();
+    if (memo.out && stillOutOfReach(memo, box, chain, x, ls, kept, reach)) continue;
+    double excess, size;
+    if (surelyOutOfReach(chain, x, ls, box, reach, excess, size)) {
+      rememberOut(memo, box, chain, x, ls, kept, reach, excess, size);
+      continue;
+    }
+    memo.out = false;
     const eng::Vec3 scale = car.transform().lossyScale();
     const float grow = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z), 1.0f});
     const eng::Vec3 centre = box ? car.transform().transformPoint(box->center) : car.transform().position();
@@ -216,9 +288,13 @@ float crossingGapFrom(eng::World& world, const TruckPose& truck, eng::Vec3 dir, 
 
 }  // namespace
 
+float trafficGap(eng::World& world, eng::Object& truck, eng::Vec3 dir, float range, TrafficParents& kept) {
+  return trafficGapFrom(world, poseOf(truck), dir, range, kept);
+}
+
 float trafficGap(eng::World& world, eng::Object& truck, eng::Vec3 dir, float range) {
   TrafficParents kept;
-  return trafficGapFrom(world, poseOf(truck), dir, range, kept);
+  return trafficGap(world, truck, dir, range, kept);
 }
 
 float crossingGap(eng::World& world, eng::Object& truck, eng::Vec3 dir, float range) {
@@ -227,16 +303,32 @@ float crossingGap(eng::World& world, eng::Object& truck, eng::Vec3 dir, float ra
 
 int trafficCount(eng::World& world) { return int(world.findAllWithTag("trafic").size()); }
 
+namespace {
+
+const TruckParts& partsOf(eng::World& world, eng::Object& truck, TruckParts& kept) {
+  const size_t count = truck.components().size();
+  const bool all = kept.controller && kept.body && kept.box;
+  if (kept.world != &world || kept.truck != &truck || kept.sequence != truck.sequence() ||
+      (!all && kept.components != count))
+    kept = {&world, &truck, truck.sequence(), count, truck.get<platform::TruckController>(),
+            truck.get<eng::RigidBody>(), truck.get<eng::BoxCollider>()};
+  return kept;
+}
+
+}  // namespace
+
 bool driveOneFrame(eng::World& world, Autopilot& pilot) {
   eng::Object* truck = playerTruck(world);
-  auto* tc = truck ? truck->get<platform::TruckController>() : nullptr;
+  if (!truck) return false;
+  const TruckParts& parts = partsOf(world, *truck, pilot.truckParts);
+  auto* tc = parts.controller;
   if (!tc) return false;
-  auto* rb = truck->get<eng::RigidBody>();
+  auto* rb = parts.body;
   // The truck's rotation once for its forward and right (each of Transform's walks up
   // the parents); the same numbers as asking the transform for each.
   eng::Transform& t = truck->transform();
   const eng::Quat q = t.rotation();
-  const TruckPose pose{truck->get<eng::BoxCollider>(), rb, t.position(), q.rotate({0, 0, 1})};
+  const TruckPose pose{parts.box, rb, t.position(), q.rotate({0, 0, 1})};
   eng::Vec3 v = rb ? rb->velocity() : eng::Vec3{};
   float speed = dot(v, pose.forward);
   // Far enough to stop from this speed, and a little more.

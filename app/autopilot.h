@@ -8,7 +8,7 @@
 #include "engine/core/math.h"
 #include "platform/vehicle/route_driver.h"
 
-namespace eng { class World; class Object; }
+namespace eng { class World; class Object; class RigidBody; class BoxCollider; }
 
 namespace app {
 
@@ -27,19 +27,60 @@ struct ParentChain {
   double growth = 1;         // how much the chain can stretch a length
   double reach = 0;          // how far the parents' offsets can carry a point
   double rounding = 1e-4;    // the float walk's rounding, per metre it carries
+  double norm = 1;           // how much the map can stretch a move (its Frobenius norm)
   uint64_t checkedIn = 0;    // the last call it was checked in
+  uint64_t build = 0;        // which build of the chains this is
+};
+// What is kept of a car at a place in the list of awake traffic. Its box: an object's
+// components are only ever added, so the first box found stays the first while the
+// object lives (and none appears while the count stays). And, when it was found surely
+// out of reach, by how much: while it has moved less than that (allowing for the rays'
+// own moves since), it still is, and is passed over unmeasured.
+struct CarMemo {
+  const void* traffic = nullptr;
+  uint64_t sequence = 0;  // the car object's
+  const void* box = nullptr;
+  size_t components = 0;
+  bool out = false;  // the rest holds only while this is set
+  eng::Vec3 centre{}, size{}, scale{}, at{};  // the box, the car's own scale and place then
+  uint64_t chainBuild = 0;
+  double travel = 0;  // the rays' travel then
+  double budget = 0;  // what the excess leaves for the moves since
+  double perMetre = 0;  // what each metre the car moves takes of it
 };
 struct TrafficParents {
   static constexpr int kChains = 4;
   ParentChain chains[kChains];
   int known = 0;
   uint64_t call = 0;
+  uint64_t builds = 0;
+  std::vector<CarMemo> cars;  // by place in the list of awake traffic
+  // How far the middle ray's ends have moved, summed over the calls.
+  double travel = 0;
+  double from[3]{}, end[3]{};
+  bool raysKnown = false;
+  const eng::World* world = nullptr;  // the memos are of this world's cars
 };
 
-// The route driver at the wheel, with what it keeps between frames about the traffic.
+// The truck's parts the autopilot reads, found once for the truck. An object's components
+// are only ever added, so one found stays the first of its kind while the object lives,
+// and a missing one can only come with a new component.
+struct TruckParts {
+  const eng::World* world = nullptr;
+  const eng::Object* truck = nullptr;
+  uint64_t sequence = 0;
+  size_t components = 0;
+  platform::TruckController* controller = nullptr;
+  eng::RigidBody* body = nullptr;
+  eng::BoxCollider* box = nullptr;
+};
+
+// The route driver at the wheel, with what it keeps between frames about the truck and
+// the traffic.
 class Autopilot : public platform::RouteDriver {
  public:
   using RouteDriver::RouteDriver;
+  TruckParts truckParts;
   TrafficParents trafficParents;
 };
 
@@ -50,6 +91,8 @@ std::vector<eng::Vec3> currentRoute(eng::World& world);
 // How far ahead of the truck (along `dir` from its nose, over its width) the nearest
 // traffic vehicle is, within `range` metres; infinity when none.
 float trafficGap(eng::World& world, eng::Object& truck, eng::Vec3 dir, float range);
+// The same, with what is kept about the traffic from the last call (as the autopilot asks).
+float trafficGap(eng::World& world, eng::Object& truck, eng::Vec3 dir, float range, TrafficParents& kept);
 // How far ahead of the truck's nose the barrier of a closing level crossing is, within
 // `range` metres along `dir`; infinity when none.
 float crossingGap(eng::World& world, eng::Object& truck, eng::Vec3 dir, float range);

@@ -24,6 +24,7 @@
 #include "game/missions/traffic.h"
 #include "game/play/Manager.h"
 #include "platform/vehicle/truck_controller.h"
+#include "tests/physics/physics_test_util.h"
 
 namespace reference {
 
@@ -371,8 +372,9 @@ Decision referenceFrame(eng::World& w, reference::RouteDriver& pilot) {
   return d;
 }
 
-// The autopilot's frame; the gaps are asked again, as driveOneFrame asks them, before it.
-Decision autopilotFrame(eng::World& w, app::Autopilot& pilot) {
+// The autopilot's frame; the gaps are asked again, as driveOneFrame asks them, before it:
+// afresh, and with what is kept between frames (which must see the same).
+Decision autopilotFrame(eng::World& w, app::Autopilot& pilot, app::TrafficParents& kept) {
   Decision d;
   if (eng::Object* truck = app::playerTruck(w)) {
     auto* rb = truck->get<eng::RigidBody>();
@@ -381,6 +383,8 @@ Decision autopilotFrame(eng::World& w, app::Autopilot& pilot) {
     const float range = 10 + speed * speed / 4;
     const eng::Vec3 look = pilot.lookDirection(t.position());
     d.gap = app::trafficGap(w, *truck, look, range);
+    const float keptGap = app::trafficGap(w, *truck, look, range, kept);
+    if (bits(keptGap) != bits(d.gap)) d.gap = std::numeric_limits<float>::quiet_NaN();
     d.stop = app::crossingGap(w, *truck, look, range);
   }
   d.drove = app::driveOneFrame(w, pilot);
@@ -427,11 +431,12 @@ TEST(AutopilotReference, DecidesTheSameAsTheReferenceInEveryFrameOfEveryLevel) {
     if (Manager* m = Manager::instance.get()) m->OnClickOK();
     app::Autopilot pilot(app::currentRoute(w));
     reference::RouteDriver ref(app::currentRoute(w));
+    app::TrafficParents kept;
     long frames = 0;
     for (; frames < 600 * 60; ++frames) {
       w.input().beginFrame();
       const Decision expected = referenceFrame(w, ref);
-      const Decision got = autopilotFrame(w, pilot);
+      const Decision got = autopilotFrame(w, pilot, kept);
       ASSERT_EQ(got, expected) << "level " << level << ", frame " << frames;
       w.step(1.0f / 60);
       Manager* m = Manager::instance.get();
@@ -440,6 +445,56 @@ TEST(AutopilotReference, DecidesTheSameAsTheReferenceInEveryFrameOfEveryLevel) {
         break;
     }
     EXPECT_GT(frames, 1000) << "level " << level;
+  }
+}
+
+// The traffic kept between frames sees what a fresh look sees, however a car comes into
+// the rays after it was found far from them: by a jump, a steady approach, its parent
+// moving it, or the rays swinging onto it as the truck looks another way.
+TEST(AutopilotReference, TrafficKeptBetweenFramesSeesWhatAFreshLookSees) {
+  struct Case {
+    const char* what;
+    eng::Vec3 (*move)(eng::Object& car, int frame);  // gives the way the truck looks
+  };
+  const Case cases[] = {
+      {"jump", [](eng::Object& car, int frame) {
+         if (frame == 5) car.transform().setLocalPosition({0, 1.5f, 20});
+         return eng::Vec3{0, 0, 1};
+       }},
+      {"approach", [](eng::Object& car, int frame) {
+         car.transform().setLocalPosition({60.0f - 1.5f * frame, 1.5f, 20});
+         return eng::Vec3{0, 0, 1};
+       }},
+      {"parent", [](eng::Object& car, int frame) {
+         if (frame == 5) car.parent()->transform().setPosition({-80, 0, 0});
+         return eng::Vec3{0, 0, 1};
+       }},
+      {"swing", [](eng::Object&, int frame) {
+         const float a = 0.04f * frame;  // past the car's bearing (atan 80/20) by frame 34
+         return eng::Vec3{std::sin(a), 0, std::cos(a)};
+       }},
+  };
+  for (const Case& c : cases) {
+    physics_test::PhysicsFixture f;
+    eng::Object& truck = f.box("Truck", {0, 1, 0}, {2.4f, 2, 8}, true);
+    truck.setTag("Player");
+    eng::Object& group = f.world.create("Traffic");
+    group.transform().setPosition({0, 0, 0});
+    eng::Object& car = f.box("Car", {80, 1.5f, 20}, {2, 3, 4}, false);
+    car.setParent(&group);
+    car.setTag("trafic");
+    car.add<Traffic>();
+    f.world.step(1.0f / 60);
+    app::TrafficParents kept;
+    bool seen = false;
+    for (int frame = 0; frame < 40; ++frame) {
+      const eng::Vec3 look = c.move(car, frame);
+      f.world.step(1.0f / 60);
+      const float fresh = app::trafficGap(f.world, truck, look, 90);
+      ASSERT_EQ(bits(app::trafficGap(f.world, truck, look, 90, kept)), bits(fresh)) << c.what << ", frame " << frame;
+      seen = seen || fresh < 90;
+    }
+    EXPECT_TRUE(seen) << c.what;  // the car did come into the rays
   }
 }
 
