@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include "content/gameplay/level_crossing.h"
 #include "content/gameplay/level_route.h"
+#include "engine/core/same_bits.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_world.h"
@@ -120,7 +120,7 @@ bool surelyOutOfReach(const ParentChain& c, eng::Vec3 x, eng::Vec3 ls, const eng
 
 double length3(double x, double y, double z) { return std::sqrt(x * x + y * y + z * z); }
 
-bool sameBits(eng::Vec3 a, eng::Vec3 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+using eng::sameBits;
 
 // Whether a car found out of reach before surely still is. Its world point has moved by
 // no more than the chain's norm times its own move; the gap to the rays shrinks by no
@@ -207,14 +207,12 @@ unsigned raysThatMayMeetTraffic(eng::World& world, const Rays& r, TrafficParents
     eng::Component* c = traffic[n];
     eng::Object& car = c->object();
     CarMemo& memo = kept.cars[n];
-    if (memo.traffic != c || memo.sequence != car.sequence() || (!memo.box && memo.components != car.components().size())) {
+    if (memo.traffic != c || memo.sequence != car.sequence()) {
       memo = CarMemo{};
       memo.traffic = c;
       memo.sequence = car.sequence();
-      memo.box = car.get<eng::BoxCollider>();
-      memo.components = car.components().size();
     }
-    const auto* box = static_cast<const eng::BoxCollider*>(memo.box);
+    const eng::BoxCollider* box = memo.box.on(&car);
     const ParentChain& chain = *chainFor(kept, car.parent());
     const eng::Vec3 x = car.transform().localPosition(), ls = car.transform().localScale();
     if (memo.out && stillOutOfReach(memo, box, chain, x, ls, kept, reach)) continue;
@@ -303,32 +301,18 @@ float crossingGap(eng::World& world, eng::Object& truck, eng::Vec3 dir, float ra
 
 int trafficCount(eng::World& world) { return int(world.findAllWithTag("trafic").size()); }
 
-namespace {
-
-const TruckParts& partsOf(eng::World& world, eng::Object& truck, TruckParts& kept) {
-  const size_t count = truck.components().size();
-  const bool all = kept.controller && kept.body && kept.box;
-  if (kept.world != &world || kept.truck != &truck || kept.sequence != truck.sequence() ||
-      (!all && kept.components != count))
-    kept = {&world, &truck, truck.sequence(), count, truck.get<platform::TruckController>(),
-            truck.get<eng::RigidBody>(), truck.get<eng::BoxCollider>()};
-  return kept;
-}
-
-}  // namespace
-
 bool driveOneFrame(eng::World& world, Autopilot& pilot) {
   eng::Object* truck = playerTruck(world);
   if (!truck) return false;
-  const TruckParts& parts = partsOf(world, *truck, pilot.truckParts);
-  auto* tc = parts.controller;
+  TruckParts& parts = pilot.truckParts;
+  auto* tc = parts.controller.on(truck);
   if (!tc) return false;
-  auto* rb = parts.body;
+  auto* rb = parts.body.on(truck);
   // The truck's rotation once for its forward and right (each of Transform's walks up
   // the parents); the same numbers as asking the transform for each.
   eng::Transform& t = truck->transform();
   const eng::Quat q = t.rotation();
-  const TruckPose pose{parts.box, rb, t.position(), q.rotate({0, 0, 1})};
+  const TruckPose pose{parts.box.on(truck), rb, t.position(), q.rotate({0, 0, 1})};
   eng::Vec3 v = rb ? rb->velocity() : eng::Vec3{};
   float speed = dot(v, pose.forward);
   // Far enough to stop from this speed, and a little more.

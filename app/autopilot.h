@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/kept_lookup.h"
 #include "engine/core/math.h"
 #include "platform/vehicle/route_driver.h"
 
@@ -31,16 +32,14 @@ struct ParentChain {
   uint64_t checkedIn = 0;    // the last call it was checked in
   uint64_t build = 0;        // which build of the chains this is
 };
-// What is kept of a car at a place in the list of awake traffic. Its box: an object's
-// components are only ever added, so the first box found stays the first while the
-// object lives (and none appears while the count stays). And, when it was found surely
+// What is kept of a car at a place in the list of awake traffic: its box, found once for
+// the car (eng::KeptComponent), and, when it was found surely
 // out of reach, by how much: while it has moved less than that (allowing for the rays'
 // own moves since), it still is, and is passed over unmeasured.
 struct CarMemo {
   const void* traffic = nullptr;
   uint64_t sequence = 0;  // the car object's
-  const void* box = nullptr;
-  size_t components = 0;
+  eng::KeptComponent<eng::BoxCollider> box;
   bool out = false;  // the rest holds only while this is set
   eng::Vec3 centre{}, size{}, scale{}, at{};  // the box, the car's own scale and place then
   uint64_t chainBuild = 0;
@@ -62,17 +61,11 @@ struct TrafficParents {
   const eng::World* world = nullptr;  // the memos are of this world's cars
 };
 
-// The truck's parts the autopilot reads, found once for the truck. An object's components
-// are only ever added, so one found stays the first of its kind while the object lives,
-// and a missing one can only come with a new component.
+// The truck's parts the autopilot reads, found once for the truck.
 struct TruckParts {
-  const eng::World* world = nullptr;
-  const eng::Object* truck = nullptr;
-  uint64_t sequence = 0;
-  size_t components = 0;
-  platform::TruckController* controller = nullptr;
-  eng::RigidBody* body = nullptr;
-  eng::BoxCollider* box = nullptr;
+  eng::KeptComponent<platform::TruckController> controller;
+  eng::KeptComponent<eng::RigidBody> body;
+  eng::KeptComponent<eng::BoxCollider> box;
 };
 
 // The route driver at the wheel, with what it keeps between frames about the truck and

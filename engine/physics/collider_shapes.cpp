@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/core/plain_frame.h"
 #include "engine/physics/physics_internal.h"
 #include "engine/physics/terrain_shape.h"
 
@@ -35,15 +36,6 @@ btTransform bodyFrame(const RigidBody& rb) {
 
 namespace {
 
-bool sameBits(const void* a, const void* b, size_t n) { return std::memcmp(a, b, n) == 0; }
-
-// At the origin, unturned and unscaled, to the bit.
-bool plainFrame(const Transform& t) {
-  const Vec3 p = t.localPosition(), s = t.localScale(), one{1, 1, 1}, zero{};
-  const Quat q = t.localRotation(), none{};
-  return sameBits(&p, &zero, sizeof p) && sameBits(&q, &none, sizeof q) && sameBits(&s, &one, sizeof s);
-}
-
 // Per part two bits, zero and sign; -1 when one is neither zero nor a normal number (a
 // NaN, an infinity, the rare subnormal: the walk decides those).
 int zeroClass(const float* f, int n) {
@@ -73,8 +65,7 @@ btTransform bodyFrame(const RigidBody& rb, PlainParents& k) {
     k.parent = parent;
     k.sequence = parent->sequence();
     k.version = pv;
-    k.plain = true;
-    for (const Object* a = parent; a && k.plain; a = a->parent()) k.plain = plainFrame(a->transform());
+    k.plain = plainDepth(parent) >= 0;
     k.rotationClass = -1;
     k.basisKnown = false;
   }
@@ -83,7 +74,7 @@ btTransform bodyFrame(const RigidBody& rb, PlainParents& k) {
   const float pf[3] = {p.x, p.y, p.z};
   if (!k.plain || zeroClass(pf, 3) < 0) return bodyFrame(rb);
   const Quat q = t.localRotation();
-  if (!k.basisKnown || !sameBits(&q, &k.basisFor, sizeof q)) {  // most steps a car keeps its heading
+  if (!k.basisKnown || !sameBits(q, k.basisFor)) {  // most steps a car keeps its heading
     const float qf[4] = {q.x, q.y, q.z, q.w};
     const int cls = zeroClass(qf, 4);
     if (cls < 0) return bodyFrame(rb);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/same_bits.h"
 #include "engine/core/world.h"
 #include "game/ui/texts.h"
 #include "engine/physics/physics.h"
@@ -108,12 +109,12 @@ void Traffic::update() {
 eng::Vec3 Traffic::eulerAngles() {
   frame_.refresh(object());
   const eng::Quat local = transform().localRotation();
-  if (readKnown_ && readStamp_ == frame_.stamp() && platform::sameBits(local, readLocal_)) return readEuler_;
+  if (readKnown_ && readStamp_ == frame_.stamp() && eng::sameBits(local, readLocal_)) return readEuler_;
   readLocal_ = local;
   readStamp_ = frame_.stamp();
   eng::Quat q = local;
   if (!frame_.toWorld(q)) q = transform().rotation();
-  if (!readKnown_ || !platform::sameBits(q, readRotation_)) {
+  if (!readKnown_ || !eng::sameBits(q, readRotation_)) {
     readRotation_ = q;
     readEuler_ = q.eulerDegrees();
     readKnown_ = true;
@@ -282,7 +283,7 @@ void TyreRotation::wheelrotate() {
   eng::Transform& t = o.transform();
   const eng::Quat from = t.localRotation();
   LastTurn& last = lastTurn;
-  if (!last.known || !platform::sameBits(from, last.from) || !platform::sameBits(step_, last.step))
+  if (!last.known || !eng::sameBits(from, last.from) || !eng::sameBits(step_, last.step))
     last = {from, step_, from * step_, true};
   t.setLocalRotation(last.to);
 }

@@ -1,5 +1,7 @@
 #include "platform/waypoints/parent_frame.h"
 
+#include "engine/core/plain_frame.h"
+
 namespace platform {
 
 bool ParentFrame::refresh(const eng::Object& o) {
@@ -19,13 +21,8 @@ bool ParentFrame::refresh(const eng::Object& o) {
   position_ = t.position();
   rotation_ = t.rotation();
   scale_ = t.lossyScale();
-  plain_ = true;
-  depth_ = 0;
-  for (const eng::Object* a = parent; a && plain_; a = a->parent(), ++depth_) {
-    const eng::Transform& at = a->transform();
-    plain_ = sameBits(at.localPosition(), eng::Vec3{}) && sameBits(at.localRotation(), eng::Quat{}) &&
-             sameBits(at.localScale(), eng::Vec3{1, 1, 1});
-  }
+  depth_ = eng::plainDepth(parent);
+  plain_ = depth_ >= 0;
   ++stamp_;
   return true;
 }

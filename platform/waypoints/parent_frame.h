@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 #include "engine/core/object.h"
 
@@ -51,11 +50,5 @@ class ParentFrame {
   eng::Vec3 position_{}, scale_{1, 1, 1};
   eng::Quat rotation_{};
 };
-
-// Whether two values are the same in every bit (a zero's sign and a NaN count).
-template <class T>
-bool sameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
 
 }  // namespace platform

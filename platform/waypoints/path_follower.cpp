@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/same_bits.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 
@@ -113,8 +114,8 @@ void PathFollower::move(float metres) {
     facing_ = eng::Quat::lookRotation(heading);
   }
   // Already facing so (nothing else turned it since): the position set above marks the move.
-  if (placedKnown_ && placedStamp_ == frame_.stamp() && sameBits(facing_, placedFacing_) &&
-      sameBits(tr.localRotation(), placedLocal_))
+  if (placedKnown_ && placedStamp_ == frame_.stamp() && eng::sameBits(facing_, placedFacing_) &&
+      eng::sameBits(tr.localRotation(), placedLocal_))
     return;
   // What setRotation() does, with the parent's rotation as read.
   if (parented) tr.setLocalRotation(frame_.rotation().conjugate() * facing_);

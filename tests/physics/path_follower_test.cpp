@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "engine/core/same_bits.h"
 #include "platform/waypoints/path_follower.h"
 #include "tests/physics/physics_test_util.h"
 
@@ -115,18 +116,18 @@ TEST(PathFollower, ParentFrameMatchesTheTransformAndNoticesMoves) {
   platform::ParentFrame frame;
   const Vec3 p{12.3f, 0.7f, -41.9f};
   ASSERT_TRUE(frame.refresh(child));
-  EXPECT_TRUE(platform::sameBits(frame.toLocal(p), mid.transform().inverseTransformPoint(p)));
+  EXPECT_TRUE(eng::sameBits(frame.toLocal(p), mid.transform().inverseTransformPoint(p)));
   const uint64_t stamp = frame.stamp();
   frame.refresh(child);
   EXPECT_EQ(frame.stamp(), stamp);  // nothing moved: not read again
   top.transform().setLocalRotation(eng::Quat::fromEulerDegrees({0, 80, 0}));
   frame.refresh(child);
   EXPECT_NE(frame.stamp(), stamp);
-  EXPECT_TRUE(platform::sameBits(frame.toLocal(p), mid.transform().inverseTransformPoint(p)));
+  EXPECT_TRUE(eng::sameBits(frame.toLocal(p), mid.transform().inverseTransformPoint(p)));
   auto& other = f.world.create("Other");
   child.setParent(&other, false);
   frame.refresh(child);
-  EXPECT_TRUE(platform::sameBits(frame.toLocal(p), other.transform().inverseTransformPoint(p)));
+  EXPECT_TRUE(eng::sameBits(frame.toLocal(p), other.transform().inverseTransformPoint(p)));
   child.setParent(nullptr);
   EXPECT_FALSE(frame.refresh(child));
 }
@@ -147,17 +148,17 @@ TEST(PathFollower, PlainParentFrameGivesTheTransformsBits) {
     for (float y : parts)
       for (float z : parts) {
         const Vec3 p{x, y, z};
-        EXPECT_TRUE(platform::sameBits(frame.toLocal(p), mid.transform().inverseTransformPoint(p))) << x << " " << y << " " << z;
+        EXPECT_TRUE(eng::sameBits(frame.toLocal(p), mid.transform().inverseTransformPoint(p))) << x << " " << y << " " << z;
         child.transform().setLocalPosition(p);
         Vec3 w = p;
         ASSERT_TRUE(frame.toWorld(w));
-        EXPECT_TRUE(platform::sameBits(w, child.transform().position())) << x << " " << y << " " << z;
+        EXPECT_TRUE(eng::sameBits(w, child.transform().position())) << x << " " << y << " " << z;
         for (float qw : parts)
           for (float qx : {0.0f, -0.0f, 0.5f}) {
             child.transform().setLocalRotation({qx, x, y, qw == 0 && qx == 0 && x == 0 && y == 0 ? 1 : qw});
             eng::Quat q = child.transform().localRotation();
             ASSERT_TRUE(frame.toWorld(q));
-            EXPECT_TRUE(platform::sameBits(q, child.transform().rotation())) << qx << " " << x << " " << y << " " << qw;
+            EXPECT_TRUE(eng::sameBits(q, child.transform().rotation())) << qx << " " << x << " " << y << " " << qw;
           }
       }
   const Vec3 inf{std::numeric_limits<float>::infinity(), 1, 1};
@@ -167,7 +168,7 @@ TEST(PathFollower, PlainParentFrameGivesTheTransformsBits) {
   frame.refresh(child);
   EXPECT_FALSE(frame.plain());
   const Vec3 p{12.3f, 0, -41.9f};
-  EXPECT_TRUE(platform::sameBits(frame.toLocal(p), mid.transform().inverseTransformPoint(p)));
+  EXPECT_TRUE(eng::sameBits(frame.toLocal(p), mid.transform().inverseTransformPoint(p)));
   w = p;
   EXPECT_FALSE(frame.toWorld(w));
 }
